@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "kb/huge_pages.h"
 #include "kb/media.h"
 #include "kb/paths.h"
 
@@ -186,27 +188,26 @@ std::optional<ReadError> checkMediaName(const ParsedRecord& rec, std::string_vie
 /// the same way or refuses with its place and reason.
 class PlainLine {
 public:
-    /// `texts` and `names` are scratch space kept by the caller across lines.
-    PlainLine(std::string_view s, std::vector<std::string_view>& texts, std::vector<Name>& names)
-        : s_(s), texts_(texts), names_(names) {}
+    explicit PlainLine(std::string_view s) : s_(s) {}
 
-    bool rule(Rule& out) {
-        texts_.clear();
-        if (!literal("rule(") || !integer(out.numer) || !literal(",") || !string(texts_.emplace_back()) ||
-            !literal(",["))
+    /// The rule's numbers into `out`; its conclusion and then its conditions
+    /// appended to `texts`, left to the caller to intern.
+    bool rule(Rule& out, std::vector<std::string_view>& texts) {
+        const std::size_t before = texts.size();
+        auto fail = [&] {
+            texts.resize(before);
             return false;
+        };
+        if (!literal("rule(") || !integer(out.numer) || !literal(",") || !string(texts.emplace_back()) ||
+            !literal(",["))
+            return fail();
         if (!literal("]")) {
             do {
-                if (!string(texts_.emplace_back())) return false;
+                if (!string(texts.emplace_back())) return fail();
             } while (literal(","));
-            if (!literal("]")) return false;
+            if (!literal("]")) return fail();
         }
-        if (!(literal(",") && integer(out.semafor) && literal(")") && i_ == s_.size())) return false;
-        // The conclusion and conditions interned together, their lookups overlapping.
-        names_.resize(texts_.size());
-        Name::intern(texts_, names_.data());
-        out.wniosek = names_.front();
-        out.warunki.assign(names_.begin() + 1, names_.end());
+        if (!(literal(",") && integer(out.semafor) && literal(")") && i_ == s_.size())) return fail();
         return true;
     }
 
@@ -235,7 +236,7 @@ private:
     }
     bool string(std::string_view& out) {
         if (i_ >= s_.size() || s_[i_] != '"') return false;
-        const std::size_t stop = s_.find_first_of("\"\\", i_ + 1);
+        const std::size_t stop = endOfPlainRun(s_, i_ + 1);
         if (stop == std::string_view::npos || s_[stop] != '"') return false;
         out = s_.substr(i_ + 1, stop - i_ - 1);
         i_ = stop + 1;
@@ -244,8 +245,52 @@ private:
 
     std::string_view s_;
     std::size_t i_ = 0;
-    std::vector<std::string_view>& texts_;
-    std::vector<Name>& names_;
+};
+
+/// The names of many plain rule lines interned as one batch, in the order
+/// they were written: the lookups of a whole batch overlap their cache misses.
+class RuleBatch {
+public:
+    explicit RuleBatch(std::vector<Rule>& rules) : rules_(rules), first_(rules.size()) {}
+
+    /// Reads a plain rule line as the next rule; false (and nothing added)
+    /// for any other line.
+    bool add(std::string_view line) {
+        Rule& r = rules_.emplace_back();
+        const std::size_t before = texts_.size();
+        if (!PlainLine(line).rule(r, texts_)) {
+            rules_.pop_back();
+            return false;
+        }
+        counts_.push_back(static_cast<std::uint32_t>(texts_.size() - before));
+        if (counts_.size() == kLines) flush();
+        return true;
+    }
+
+    /// Gives the rules read so far their names; before any other line is
+    /// read, so names are made in the order of the file.
+    void flush() {
+        names_.resize(texts_.size());
+        Name::intern(texts_, names_.data());
+        const Name* n = names_.data();
+        for (std::size_t k = 0; k < counts_.size(); ++k) {
+            Rule& r = rules_[first_ + k];
+            r.wniosek = n[0];
+            r.warunki.assign(n + 1, n + counts_[k]);
+            n += counts_[k];
+        }
+        texts_.clear();
+        counts_.clear();
+        first_ = rules_.size();
+    }
+
+private:
+    static constexpr std::size_t kLines = 256;
+    std::vector<Rule>& rules_;
+    std::size_t first_;                     // the first rule still without names
+    std::vector<std::uint32_t> counts_;     // names per waiting rule
+    std::vector<std::string_view> texts_;   // their texts, conclusion first
+    std::vector<Name> names_;
 };
 
 }  // namespace
@@ -263,11 +308,11 @@ std::variant<AnyBase, ReadError> parseBaseText(BaseKind kind, std::string_view t
     RuleBase* rules = std::get_if<RuleBase>(&base);
     if (rules) {
         const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-        rules->rules.reserve(lines);
+        reserveHuge(rules->rules, lines);
         Name::reserve(lines);   // about a new name per rule
     }
-    std::vector<std::string_view> texts;
-    std::vector<Name> names;
+    std::optional<RuleBatch> batch;
+    if (rules) batch.emplace(rules->rules);
     auto err = forEachLine(text, [&](int number, std::string_view line) -> std::optional<ReadError> {
         if (progress && number % 4096 == 0 &&
             !progress(static_cast<std::size_t>(line.data() - text.data()), text.size())) {
@@ -278,13 +323,11 @@ std::variant<AnyBase, ReadError> parseBaseText(BaseKind kind, std::string_view t
             return e;
         }
         if (rules) {
-            if (line.starts_with('r')) {
-                Rule& r = rules->rules.emplace_back();
-                if (PlainLine(line, texts, names).rule(r)) return std::nullopt;
-                rules->rules.pop_back();
-            } else if (line.starts_with('f')) {
+            if (line.starts_with('r') && batch->add(line)) return std::nullopt;
+            batch->flush();
+            if (line.starts_with('f')) {
                 Fact& f = rules->facts.emplace_back();
-                if (PlainLine(line, texts, names).fact(f)) return std::nullopt;
+                if (PlainLine(line).fact(f)) return std::nullopt;
                 rules->facts.pop_back();
             }
         }
@@ -302,6 +345,7 @@ std::variant<AnyBase, ReadError> parseBaseText(BaseKind kind, std::string_view t
         return std::nullopt;
     });
     if (err) return *err;
+    if (batch) batch->flush();
     return base;
 }
 

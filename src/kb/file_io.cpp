@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "kb/huge_pages.h"
+
 namespace torv::kb {
 
 namespace fs = std::filesystem;
@@ -155,6 +157,7 @@ ReadResult readRegularFile(const fs::path& file, std::uintmax_t maxBytes) {
 
     ReadResult r;
     r.bytes.reserve(static_cast<std::size_t>(size));
+    adviseHugePages(r.bytes.data(), r.bytes.capacity());
     std::vector<char> buf(64 * 1024);
     while (true) {
         const ssize_t n = ::read(fd.get(), buf.data(), buf.size());

@@ -1,12 +1,13 @@
 // The table of interned names: one per process, growing only. Texts live in
-// a deque so that references to them stay valid as names are added; the
-// index is open addressing over ids.
+// chunks that never move, so that references to them stay valid as names are
+// added; the index is open addressing over ids.
 #include "kb/name.h"
 
 #include <algorithm>
-#include <deque>
 #include <ostream>
 #include <limits>
+
+#include "kb/huge_pages.h"
 
 namespace torv::kb {
 
@@ -29,37 +30,37 @@ public:
     std::uint32_t intern(std::string_view text, std::uint32_t h) {
         std::size_t slot = h & mask_;
         for (std::uint64_t s; (s = slots_[slot]) != kEmpty; slot = (slot + 1) & mask_)
-            if (hashOf(s) == h && texts_[idOf(s)] == text) return idOf(s);
-        const auto id = static_cast<std::uint32_t>(texts_.size());
-        texts_.emplace_back(text);
+            if (hashOf(s) == h && at(idOf(s)) == text) return idOf(s);
+        const auto id = count();
+        addText(text);
         negations_.push_back(kNone);
         slots_[slot] = std::uint64_t{h} << 32 | id;
-        if (texts_.size() * 2 > slots_.size()) grow();
+        if (std::size_t{count()} * 2 > slots_.size()) grow();
         if (absent_ > 0) forgetAbsence(id);
         return id;
     }
 
-    /// Interns a batch, first touching every slot and text it will read,
-    /// so that their cache misses overlap instead of following each other.
+    /// Interns a batch in order while touching the slots and texts of the
+    /// names a little ahead, so that their cache misses overlap instead of
+    /// following each other.
     void intern(std::span<const std::string_view> texts, Name* out) {
-        constexpr std::size_t kBatch = 16;
-        std::uint32_t h[kBatch];
-        for (std::size_t from = 0; from < texts.size(); from += kBatch) {
-            const std::size_t n = std::min(kBatch, texts.size() - from);
-            for (std::size_t i = 0; i < n; ++i) {
-                h[i] = hash(texts[from + i]);
-                __builtin_prefetch(&slots_[h[i] & mask_]);
+        constexpr std::size_t kSlotAhead = 16, kTextAhead = 8;
+        hashes_.resize(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) hashes_[i] = hash(texts[i]);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i + kSlotAhead < texts.size()) __builtin_prefetch(&slots_[hashes_[i + kSlotAhead] & mask_]);
+            if (i + kTextAhead < texts.size()) {
+                const std::uint32_t h = hashes_[i + kTextAhead];
+                if (const std::uint64_t s = slots_[h & mask_]; s != kEmpty && hashOf(s) == h)
+                    __builtin_prefetch(&at(idOf(s)));
             }
-            for (std::size_t i = 0; i < n; ++i)
-                if (const std::uint64_t s = slots_[h[i] & mask_]; s != kEmpty && hashOf(s) == h[i])
-                    __builtin_prefetch(&texts_[idOf(s)]);
-            for (std::size_t i = 0; i < n; ++i) out[from + i] = Name::fromId(intern(texts[from + i], h[i]));
+            out[i] = Name::fromId(intern(texts[i], hashes_[i]));
         }
     }
 
     void reserve(std::size_t more) {
-        while ((texts_.size() + more) * 2 > slots_.size()) grow();
-        negations_.reserve(texts_.size() + more);
+        while ((count() + more) * 2 > slots_.size()) grow();
+        if (negations_.capacity() < count() + more) reserveHuge(negations_, count() + more);
     }
 
     std::uint32_t find(std::string_view text) const {
@@ -67,19 +68,19 @@ public:
         for (std::size_t slot = h & mask_;; slot = (slot + 1) & mask_) {
             const std::uint64_t s = slots_[slot];
             if (s == kEmpty) return kNone;
-            if (hashOf(s) == h && texts_[idOf(s)] == text) return idOf(s);
+            if (hashOf(s) == h && at(idOf(s)) == text) return idOf(s);
         }
     }
 
-    const std::string& text(std::uint32_t id) const { return texts_[id]; }
-    std::uint32_t count() const { return static_cast<std::uint32_t>(texts_.size()); }
+    const std::string& at(std::uint32_t id) const { return chunks_[id >> kChunkBits][id & (kChunk - 1)]; }
+    std::uint32_t count() const { return count_; }
 
     /// The negation's id; kNone when it has no id yet and `make` is false.
     std::uint32_t negation(std::uint32_t id, bool make) {
         const std::uint32_t known = negations_[id];
         if (known == kAbsent && !make) return kNone;
         if (known != kNone && known != kAbsent) return known;
-        const std::string& t = texts_[id];
+        const std::string& t = at(id);
         const bool negative = isNegative(id);
         const std::string withN = negative ? std::string() : "n" + t;
         const std::string_view text = negative ? std::string_view(t).substr(1) : std::string_view(withN);
@@ -100,12 +101,12 @@ public:
     }
 
 private:
-    bool isNegative(std::uint32_t id) const { return !texts_[id].empty() && texts_[id].front() == 'n'; }
+    bool isNegative(std::uint32_t id) const { return !at(id).empty() && at(id).front() == 'n'; }
 
     /// A new name may be the negation found absent for "n" + it or, when it
     /// is "nx" with a positive x, for x: those are looked up again.
     void forgetAbsence(std::uint32_t id) {
-        const std::string& t = texts_[id];
+        const std::string& t = at(id);
         auto forget = [&](std::uint32_t other) {
             if (other != kNone && negations_[other] == kAbsent) {
                 negations_[other] = kNone;
@@ -122,8 +123,17 @@ private:
     static std::uint32_t hashOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
     static std::uint32_t idOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
 
+    /// Texts are kept in chunks of 2 MiB that are filled and never moved.
+    void addText(std::string_view text) {
+        if ((count_ & (kChunk - 1)) == 0) reserveHuge(chunks_.emplace_back(), kChunk);
+        chunks_.back().emplace_back(text);
+        ++count_;
+    }
+
     void grow() {
-        std::vector<std::uint64_t> bigger(slots_.size() * 2, kEmpty);
+        std::vector<std::uint64_t> bigger;
+        reserveHuge(bigger, slots_.size() * 2);
+        bigger.assign(slots_.size() * 2, kEmpty);
         mask_ = bigger.size() - 1;
         for (std::uint64_t s : slots_) {
             if (s == kEmpty) continue;
@@ -134,9 +144,13 @@ private:
         slots_ = std::move(bigger);
     }
 
-    std::deque<std::string> texts_;
+    static constexpr std::uint32_t kChunkBits = 16;
+    static constexpr std::uint32_t kChunk = 1u << kChunkBits;
+    std::vector<std::vector<std::string>> chunks_;
+    std::uint32_t count_ = 0;
     std::vector<std::uint32_t> negations_;
     std::size_t absent_ = 0;   // negations marked kAbsent
+    std::vector<std::uint32_t> hashes_;   // scratch of the batch interning
     std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1024, kEmpty);
     std::size_t mask_ = 1023;
 };
@@ -156,7 +170,7 @@ void Name::reserve(std::size_t more) { table().reserve(more); }
 
 void Name::intern(std::span<const std::string_view> texts, Name* out) { table().intern(texts, out); }
 
-const std::string& Name::str() const { return table().text(id_); }
+const std::string& Name::str() const { return table().at(id_); }
 
 Name Name::negated() const { return fromId(table().negation(id_, true)); }
 

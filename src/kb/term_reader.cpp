@@ -108,7 +108,7 @@ public:
         std::string out;
         while (true) {
             // Copy the plain run up to the next quote or backslash at once.
-            const std::size_t stop = s_.find_first_of("\"\\", i_);
+            const std::size_t stop = endOfPlainRun(s_, i_);
             if (stop == std::string_view::npos) failAt(open, "String not closed");
             out.append(s_.data() + i_, stop - i_);
             i_ = stop;

@@ -82,6 +82,15 @@ struct LineExcerpt {
 LineExcerpt excerptAround(std::string_view line, std::size_t position, std::size_t keepWhole = 240,
                           std::size_t context = 60);
 
+/// Where the plain run of a string field starting at `from` ends: the first
+/// quote or backslash, or npos. (A scan of two set members by find_first_of
+/// searches the set once per byte.)
+inline std::size_t endOfPlainRun(std::string_view s, std::size_t from) {
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (s[i] == '"' || s[i] == '\\') return i;
+    return std::string_view::npos;
+}
+
 /// Writes a string field as the reader reads it back (quotes and escapes).
 std::string quoteString(std::string_view s);
 
