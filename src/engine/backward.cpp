@@ -138,7 +138,7 @@ public:
     Step cel(std::string g);
     /// testuj_warunki_wstecz: every condition, left to right, until one
     /// does not hold.
-    Step testuj_warunki_wstecz(const kb::NameList* warunki);
+    Step testuj_warunki_wstecz(std::span<const kb::Name> warunki);
     /// The rules concluding "end", until one of them holds.
     Step reguly_end();
 
@@ -162,8 +162,8 @@ private:
     port::Progress* progress_;
 };
 
-Step Search::testuj_warunki_wstecz(const kb::NameList* warunki) {
-    for (const auto& c : *warunki) {
+Step Search::testuj_warunki_wstecz(std::span<const kb::Name> warunki) {
+    for (const auto& c : warunki) {
         const bool zachodzi = co_await cel(c);
         if (!zachodzi) co_return false;
     }
@@ -177,7 +177,7 @@ Step Search::reguly_end() {
         if (w_.rulesInProgress.count(r.numer)) continue;
         w_.regula_stosowana.push_back(r.numer);
         InProgress t(w_.rulesInProgress, r.numer);
-        const bool zachodzi = co_await testuj_warunki_wstecz(&r.warunki);
+        const bool zachodzi = co_await testuj_warunki_wstecz(r.warunki);
         if (zachodzi) {
             pamietaj_wstecz(app_, "end");
             co_return true;
@@ -218,7 +218,7 @@ Step Search::cel(std::string g) {
                 if (!dostepna(r)) continue;
                 w_.regula_stosowana.push_back(r.numer);
                 InProgress t(w_.rulesInProgress, r.numer);
-                const bool zachodzi = co_await testuj_warunki_wstecz(&r.warunki);
+                const bool zachodzi = co_await testuj_warunki_wstecz(r.warunki);
                 if (!zachodzi) continue;
                 pamietaj_wstecz(app_, g);
                 rozstrzygnieta(r, g, g, true);
@@ -231,7 +231,7 @@ Step Search::cel(std::string g) {
                 const kb::Rule& r = reguly[i];
                 if (!dostepna(r)) continue;
                 InProgress t(w_.rulesInProgress, r.numer);
-                const bool zachodzi = co_await testuj_warunki_wstecz(&r.warunki);
+                const bool zachodzi = co_await testuj_warunki_wstecz(r.warunki);
                 if (zachodzi) continue;
                 const std::string ng = "n" + g;
                 if (!pamietaj_wstecz(app_, ng)) continue;
@@ -245,7 +245,7 @@ Step Search::cel(std::string g) {
                 if (!dostepna(r)) continue;
                 w_.regula_stosowana.push_back(r.numer);
                 InProgress t(w_.rulesInProgress, r.numer);
-                const bool zachodzi = co_await testuj_warunki_wstecz(&r.warunki);
+                const bool zachodzi = co_await testuj_warunki_wstecz(r.warunki);
                 if (!zachodzi) continue;
                 pamietaj_wstecz(app_, p);
                 rozstrzygnieta(r, g, p, false);
@@ -256,7 +256,7 @@ Step Search::cel(std::string g) {
                 const kb::Rule& r = reguly[i];
                 if (!dostepna(r)) continue;
                 InProgress t(w_.rulesInProgress, r.numer);
-                const bool zachodzi = co_await testuj_warunki_wstecz(&r.warunki);
+                const bool zachodzi = co_await testuj_warunki_wstecz(r.warunki);
                 if (zachodzi) continue;
                 if (!pamietaj_wstecz(app_, g)) continue;
                 rozstrzygnieta(r, g, g, true);

@@ -324,7 +324,7 @@ void wnioskowanie_cd(AppState& app) {
         zamkniecie(app);
 }
 
-std::optional<std::vector<char>> testuj_warunki(AppState& app, const kb::NameList& warunki) {
+std::optional<std::vector<char>> testuj_warunki(AppState& app, std::span<const kb::Name> warunki) {
     ChainingState& s = app.chaining;
     std::vector<char> znaczniki;
     for (kb::Name c : warunki) {

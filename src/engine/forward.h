@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ void wnioskowanie_cd(AppState& app);
 /// testuj_warunki: the marks 'y'/'n' of a rule's conditions, asking
 /// undecided askable ones; the walk stops at the first 'n'. nullopt when a
 /// derived condition is not decided yet.
-std::optional<std::vector<char>> testuj_warunki(AppState& app, const kb::NameList& warunki);
+std::optional<std::vector<char>> testuj_warunki(AppState& app, std::span<const kb::Name> warunki);
 /// generuj_wniosek: the conclusion, or its complement when a mark is 'n'.
 kb::Name generuj_wniosek(const std::vector<char>& znaczniki, kb::Name wniosek);
 /// zachowaj_wniosek: records the result of rule or relational model N,

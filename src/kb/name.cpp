@@ -182,7 +182,7 @@ std::optional<Name> Name::knownNegation() const {
 
 std::ostream& operator<<(std::ostream& out, Name n) { return out << n.str(); }
 
-std::vector<std::string> texts(const NameList& names) { return {names.begin(), names.end()}; }
+std::vector<std::string> texts(std::span<const Name> names) { return {names.begin(), names.end()}; }
 
 NameList names(const std::vector<std::string>& texts) { return {texts.begin(), texts.end()}; }
 

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -87,6 +89,117 @@ using NameList = std::vector<Name>;
 inline bool operator==(const NameList& a, const std::vector<std::string>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
+
+/// A list of names that holds up to four of them in place: a rule's
+/// conditions without an allocation of their own in the common case, so a
+/// million rules cost a million fewer blocks. Used as a vector of names.
+class ShortNameList {
+public:
+    using value_type = Name;
+    using size_type = std::size_t;
+    using iterator = Name*;
+    using const_iterator = const Name*;
+    using reverse_iterator = std::reverse_iterator<Name*>;
+    using const_reverse_iterator = std::reverse_iterator<const Name*>;
+
+    ShortNameList() = default;
+    ShortNameList(std::initializer_list<Name> names) { assign(names.begin(), names.end()); }
+    ShortNameList(std::span<const Name> names) { assign(names.data(), names.data() + names.size()); }  // NOLINT
+    ShortNameList(const NameList& names) : ShortNameList(std::span<const Name>(names)) {}  // NOLINT
+    ShortNameList(const ShortNameList& other) { assign(other.begin(), other.end()); }
+    ShortNameList(ShortNameList&& other) noexcept { take(other); }
+    ShortNameList& operator=(const ShortNameList& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    ShortNameList& operator=(ShortNameList&& other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~ShortNameList() { release(); }
+
+    /// Replaces the contents with [first, last).
+    void assign(const Name* first, const Name* last) {
+        const auto n = static_cast<std::size_t>(last - first);
+        if (n > capacity_) {
+            Name* bigger = new Name[n];
+            release();
+            at_.heap = bigger;
+            capacity_ = static_cast<std::uint32_t>(n);
+        }
+        std::copy(first, last, data());
+        size_ = static_cast<std::uint32_t>(n);
+    }
+    void push_back(Name n) {
+        if (size_ == capacity_) grow(std::size_t{capacity_} * 2);
+        data()[size_++] = n;
+    }
+    iterator erase(const_iterator pos) {
+        Name* p = data() + (pos - data());
+        std::copy(p + 1, end(), p);
+        --size_;
+        return p;
+    }
+    void clear() { size_ = 0; }
+
+    Name* data() { return inPlace() ? at_.place : at_.heap; }
+    const Name* data() const { return inPlace() ? at_.place : at_.heap; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Name& operator[](std::size_t i) { return data()[i]; }
+    Name operator[](std::size_t i) const { return data()[i]; }
+    Name front() const { return data()[0]; }
+    Name back() const { return data()[size_ - 1]; }
+    iterator begin() { return data(); }
+    iterator end() { return data() + size_; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+    operator std::span<const Name>() const { return {data(), size_}; }  // NOLINT
+    NameList toList() const { return {begin(), end()}; }
+
+    friend bool operator==(const ShortNameList& a, const ShortNameList& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const ShortNameList& a, const std::vector<std::string>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    static constexpr std::uint32_t kInPlace = 4;
+    bool inPlace() const { return capacity_ == kInPlace; }
+    void grow(std::size_t capacity) {
+        Name* bigger = new Name[capacity];
+        std::copy(begin(), end(), bigger);
+        release();
+        at_.heap = bigger;
+        capacity_ = static_cast<std::uint32_t>(capacity);
+    }
+    void release() {
+        if (!inPlace()) delete[] at_.heap;
+        capacity_ = kInPlace;
+    }
+    void take(ShortNameList& other) {
+        at_ = other.at_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        other.size_ = 0;
+        other.capacity_ = kInPlace;
+    }
+
+    union Storage {
+        Name place[kInPlace];
+        Name* heap;
+        Storage() : place{} {}
+    } at_;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInPlace;   // kInPlace exactly while the names are in place
+};
 /// Prints the text (test failure messages).
 std::ostream& operator<<(std::ostream& out, Name n);
 
@@ -96,7 +209,7 @@ inline std::string operator+(Name a, const std::string& b) { return a.str() + b;
 inline std::string operator+(Name a, const char* b) { return a.str() + b; }
 
 /// The texts of the names, in order.
-std::vector<std::string> texts(const NameList& names);
+std::vector<std::string> texts(std::span<const Name> names);
 /// The names of the texts, in order.
 NameList names(const std::vector<std::string>& texts);
 

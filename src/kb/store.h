@@ -32,7 +32,7 @@ using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 struct Rule {
     std::int32_t numer = 0;
     Name wniosek;               // conclusion
-    NameList warunki;           // conditions (a conjunction)
+    ShortNameList warunki;      // conditions (a conjunction)
     std::int32_t semafor = 0;   // display semaphore
     bool operator==(const Rule&) const = default;
 };

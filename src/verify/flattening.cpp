@@ -59,7 +59,7 @@ std::vector<NameId> FlatteningBase::internAll(const List& names) {
 }
 
 std::vector<NameId> FlatteningBase::intern(const Names& names) { return internAll(names); }
-std::vector<NameId> FlatteningBase::intern(const kb::NameList& names) { return internAll(names); }
+std::vector<NameId> FlatteningBase::intern(std::span<const kb::Name> names) { return internAll(names); }
 
 Names FlatteningBase::names(const std::vector<NameId>& ids) const {
     Names out;

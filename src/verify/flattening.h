@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,7 +41,7 @@ public:
 
     NameId intern(std::string_view name);
     std::vector<NameId> intern(const Names& names);
-    std::vector<NameId> intern(const kb::NameList& names);
+    std::vector<NameId> intern(std::span<const kb::Name> names);
     const std::string& name(NameId id) const { return entries_[static_cast<std::size_t>(id)].name; }
     Names names(const std::vector<NameId>& ids) const;
     std::size_t size() const { return entries_.size(); }

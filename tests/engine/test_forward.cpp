@@ -101,7 +101,7 @@ TEST_F(Forward, ConditionsAreMarkedAskedOrLeftForALaterPass) {
     // An answer given before the walk stopped stays recorded.
     prepare();
     port.then("yes");
-    EXPECT_FALSE(testuj_warunki(app, {"a", "nd"}));
+    EXPECT_FALSE(testuj_warunki(app, kb::NameList{"a", "nd"}));
     EXPECT_EQ(rbd(), Strings{"0:a"});
 }
 

@@ -33,8 +33,11 @@ TEST(Name, NegationAgreesWithTheTextInAnyOrder) {
         std::shuffle(texts.begin(), texts.end(), rng);
         // Asked before the partner exists, then after: a negation found
         // missing must be found once its name is made.
-        for (const auto& t : texts)
-            if (auto known = Name(t).knownNegation()) EXPECT_EQ(known->str(), negacja(t)) << t;
+        for (const auto& t : texts) {
+            if (auto known = Name(t).knownNegation()) {
+                EXPECT_EQ(known->str(), negacja(t)) << t;
+            }
+        }
         for (const auto& t : texts) {
             ASSERT_TRUE(Name(t).knownNegation()) << t;
             EXPECT_EQ(Name(t).knownNegation()->str(), negacja(t)) << t;
@@ -91,6 +94,55 @@ TEST(NameFlags, SetsOnceAndGrowsWithTheTable) {
     f.reset(a);
     EXPECT_FALSE(f.contains(a));
     EXPECT_TRUE(f.contains(later));
+}
+
+// In place up to four names, on the heap beyond, through copies, moves and
+// erasures: always the same names as a vector given the same work.
+TEST(ShortNameList, BehavesAsAVector) {
+    std::mt19937 rng(11);
+    const NameList pool{"p", "q", "r", "s", "t", "u"};
+    for (int round = 0; round < 2000; ++round) {
+        ShortNameList list;
+        NameList model;
+        for (int step = 0; step < 12; ++step) {
+            switch (rng() % 6) {
+            case 0:
+            case 1: {
+                const Name n = pool[rng() % pool.size()];
+                list.push_back(n);
+                model.push_back(n);
+                break;
+            }
+            case 2: {
+                NameList fresh(rng() % 7);
+                for (auto& n : fresh) n = pool[rng() % pool.size()];
+                list = fresh;
+                model = fresh;
+                break;
+            }
+            case 3:
+                if (!model.empty()) {
+                    const std::size_t at = rng() % model.size();
+                    list.erase(list.begin() + at);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                break;
+            case 4: {
+                ShortNameList copy(list);
+                list = std::move(copy);
+                ShortNameList& self = list;
+                list = self;
+                break;
+            }
+            default: {
+                ShortNameList moved(std::move(list));
+                list = moved;
+                break;
+            }
+            }
+            ASSERT_EQ(list.toList(), model) << "round " << round << " step " << step;
+        }
+    }
 }
 
 }  // namespace
