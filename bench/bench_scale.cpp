@@ -1,8 +1,10 @@
 // The scale benchmarks that bench/run-all drives:
 //   bench_scale generate RULES DIR   writes DIR/BASES/RUscale.AEB, a layered
 //                                    rule base (see below), and prints its size
-//   bench_scale read FILE [REPEAT]   reads a rule base file into the store,
-//                                    prints the best time and MB/s
+//   bench_scale read FILE            reads a rule base file into the store
+//                                    once, prints the time and MB/s (names
+//                                    are interned once per process, so a
+//                                    second read would find them all made)
 //   bench_scale chain RULES          the internal-inconsistency test on a
 //                                    chain of RULES rules, an askable each
 //   bench_scale diagnoses RULES      load with every offer "yes" (every
@@ -96,25 +98,20 @@ int generate(int rules, const fs::path& dir) {
     return 0;
 }
 
-int read(const fs::path& file, int repeat) {
+int read(const fs::path& file) {
     const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
-    double best = 1e9, bestRead = 1e9;
-    std::size_t rules = 0;
-    for (int k = 0; k < repeat; ++k) {
-        const auto t = std::chrono::steady_clock::now();
-        auto result = kb::readBaseFile(kb::BaseKind::Rule, file);
-        bestRead = std::min(bestRead, since(t));
-        kb::Store store;
-        if (auto* base = std::get_if<kb::AnyBase>(&result)) kb::storeBase(store, std::move(*base));
-        best = std::min(best, since(t));
-        rules = store.rules().size();
-        if (std::holds_alternative<kb::ReadError>(result)) {
-            std::printf("read failed: %s\n", std::get<kb::ReadError>(result).message.c_str());
-            return 1;
-        }
+    const auto t = std::chrono::steady_clock::now();
+    auto result = kb::readBaseFile(kb::BaseKind::Rule, file);
+    const double reading = since(t);
+    if (const auto* e = std::get_if<kb::ReadError>(&result)) {
+        std::printf("read failed: %s\n", e->message.c_str());
+        return 1;
     }
+    kb::Store store;
+    kb::storeBase(store, std::move(std::get<kb::AnyBase>(result)));
+    const double total = since(t);
     std::printf("read %zu rules, %.1f MB into the store in %.3f s: %.0f MB/s (the file alone %.3f s: %.0f MB/s)\n",
-                rules, mb, best, mb / best, bestRead, mb / bestRead);
+                store.rules().size(), mb, total, mb / total, reading, mb / reading);
     return 0;
 }
 
@@ -199,9 +196,9 @@ int diagnoses(int rules) {
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "generate" && argc == 4) return generate(std::atoi(argv[2]), argv[3]);
-    if (what == "read" && argc >= 3) return read(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 3);
+    if (what == "read" && argc >= 3) return read(argv[2]);
     if (what == "chain" && argc == 3) return chain(std::atoi(argv[2]));
     if (what == "diagnoses" && argc == 3) return diagnoses(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: bench_scale generate RULES DIR | read FILE [REPEAT] | chain RULES | diagnoses RULES\n");
+    std::fprintf(stderr, "usage: bench_scale generate RULES DIR | read FILE | chain RULES | diagnoses RULES\n");
     return 2;
 }
