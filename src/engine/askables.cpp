@@ -37,7 +37,7 @@ bool jest_relacja_podwojna(const std::string& op) {
     return op == "<,<" || op == "<=,<" || op == "<,<=" || op == "<=,<=";
 }
 
-Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a) {
+Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a, const RuleTicker& tick) {
     // redukuj of every condition (positive) and of every conclusion, taken
     // walking backwards so that nothing is copied before it is known to be
     // the last occurrence: a million rules hold four million conditions.
@@ -45,6 +45,10 @@ Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a) {
     kb::NameList conditions, conclusions;
     const auto& rules = store.rules();
     for (auto r = rules.rbegin(); r != rules.rend(); ++r) {
+        if (tick) {
+            const auto done = static_cast<std::size_t>(r - rules.rbegin());
+            if (done % 4096 == 0) tick(done);
+        }
         for (auto c = r->warunki.rbegin(); c != r->warunki.rend(); ++c) {
             const kb::Name p = c->isNegation() ? c->negated() : *c;
             if (seenConditions.set(p)) conditions.push_back(p);
@@ -63,9 +67,9 @@ Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a) {
     return askable;
 }
 
-bool pamietaj_dopytywalne_regul(AppState& app) {
+bool pamietaj_dopytywalne_regul(AppState& app, const RuleTicker& tick) {
     Askables& a = app.askables;
-    Names askable = wyznacz_warunki_dopytywalne(app.store, a);
+    Names askable = wyznacz_warunki_dopytywalne(app.store, a, tick);
     a.lista_warunkow_dopytywalnych = sortuj(askable);
     a.dopytywalny = {askable.begin(), askable.end()};
     return true;

@@ -87,7 +87,7 @@ std::vector<const ResultModel*> distinctGoAheads(const std::vector<const ResultM
 
 }  // namespace
 
-std::optional<SameResultsFault> find_same_results_fault(const kb::Store& store) {
+std::optional<SameResultsFault> find_same_results_fault(const kb::Store& store, port::Progress* progress) {
     const std::vector<ResultModel> models = models_with_results(store);
     Grouped family[4];
     for (const auto& m : models) {
@@ -105,7 +105,7 @@ std::optional<SameResultsFault> find_same_results_fault(const kb::Store& store) 
         });
     };
     RuleExclusion exclusive(store);
-
+    std::uint64_t visited = 0;   // models paired so far, over all checks
     const auto& checks = checks_of_same_results();
     for (std::size_t k = 0; k < checks.size(); ++k) {
         const Grouped& f1 = family[static_cast<int>(checks[k].first)];
@@ -118,6 +118,7 @@ std::optional<SameResultsFault> find_same_results_fault(const kb::Store& store) 
             const auto as = distinctGoAheads(f1.byResult.at(*r));
             const auto bs = single ? as : distinctGoAheads(other->second);
             for (std::size_t i = 0; i < as.size(); ++i) {
+                if (progress) progress->checkPass(std::min<std::uint64_t>(++visited, models.size()));
                 for (std::size_t j = single ? i + 1 : 0; j < bs.size(); ++j) {
                     const std::string& ga = *as[i]->warunek;
                     const std::string& gb = *bs[j]->warunek;
@@ -145,10 +146,10 @@ std::string same_results_note(const SameResultsFault& fault) {
            "\nand design a proper constraint base.";
 }
 
-bool testuj_wyniki_wszystkich_modeli_bez_ograniczen(AppState& app) {
+bool testuj_wyniki_wszystkich_modeli_bez_ograniczen(AppState& app, port::Progress* progress) {
     if (!app.store.nazwa_mo) return true;
     if (app.store.nazwa_og) return !app.verdicts.sameResultsNotExclusive;
-    const auto fault = find_same_results_fault(app.store);
+    const auto fault = find_same_results_fault(app.store, progress);
     if (!fault) return true;
     app.port.note(port::titles::kAttention, same_results_note(*fault));
     return false;

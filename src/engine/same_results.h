@@ -13,6 +13,7 @@
 
 namespace torv { struct AppState; }
 namespace torv::kb { class Store; }
+namespace torv::port { class Progress; }
 
 namespace torv::engine {
 
@@ -62,8 +63,9 @@ struct SameResultsFault {
     std::int32_t first;
     std::int32_t second;
 };
-/// The ten checks over the store, whatever bases are loaded.
-std::optional<SameResultsFault> find_same_results_fault(const kb::Store& store);
+/// The ten checks over the store, whatever bases are loaded. With `progress`
+/// (over the number of models) the checks report and may be stopped.
+std::optional<SameResultsFault> find_same_results_fault(const kb::Store& store, port::Progress* progress = nullptr);
 
 /// The note a failing check shows.
 std::string same_results_note(const SameResultsFault& fault);
@@ -71,7 +73,7 @@ std::string same_results_note(const SameResultsFault& fault);
 /// testuj_wyniki_wszystkich_modeli_bez_ograniczen: true at once without a
 /// model base, and with a constraint base loaded (whose load tested the
 /// models against it: the verdict of that test stands); otherwise the ten
-/// checks, and a failing one shows its note.
-bool testuj_wyniki_wszystkich_modeli_bez_ograniczen(AppState& app);
+/// checks, and a failing one shows its note. A load passes `progress`.
+bool testuj_wyniki_wszystkich_modeli_bez_ograniczen(AppState& app, port::Progress* progress = nullptr);
 
 }  // namespace torv::engine

@@ -232,6 +232,29 @@ std::string chooseFile(AppState& app, const char* title, const char* mask, const
 
 // ---- the loads ----
 
+/// The test of models with the same results pairs models: its own progress.
+port::Progress sameResultsProgress(AppState& app) {
+    const kb::ModelBase& m = app.store.modelBase();
+    return port::Progress(app.port, port::texts::kSameResultsTestLabel,
+                          m.model_b.size() + m.model_e.size() + m.model_lin.size() + m.model_poly.size());
+}
+
+/// The checks after a base is read, as steps of the load's progress: the
+/// user may stop the load between two (port::Cancelled is thrown), and inside
+/// a step that reports how far it is in `unit`s.
+class CheckSteps {
+public:
+    CheckSteps(port::UserPort& port, const std::string& name, std::uint64_t steps, std::uint64_t unit = 1)
+        : unit_(std::max<std::uint64_t>(1, unit)), progress_(port, port::texts::kLoadingLabel + name, steps * unit_) {}
+    void next() { progress_.check(unit_ * done_++); }
+    void within(std::uint64_t units) { progress_.check(unit_ * (done_ - 1) + units); }
+
+private:
+    std::uint64_t unit_;
+    port::Progress progress_;
+    std::uint64_t done_ = 0;
+};
+
 std::optional<std::string> loadRuleBase(AppState& app, const std::string* givenPath) {
     app.clearForRuleBase();
     const std::string path = givenPath ? *givenPath
@@ -255,10 +278,11 @@ std::optional<std::string> loadRuleBase(AppState& app, const std::string* givenP
     app.messages.write("Rule base  " + name + "\nhas been loaded!\n\n");
     app.port.setTitle("torv_AE consults Knowledge Base " + upperAscii(*s.wyroznik));
     app.port.note("Successful  loading of Rule Base", "Augmented Exact Rule Base\n   " + name + "\nhas been loaded!");
-    // Each check goes over the whole base: the user may stop the load between two.
-    port::Progress checks(app.port, port::texts::kLoadingLabel + name, 5);
-    std::uint64_t done = 0;
-    const auto nextCheck = [&] { checks.check(done++); };
+    // Each check goes over the whole base: the user may stop the load between
+    // two, and inside the askables, which walk every rule.
+    CheckSteps checks(app.port, name, 5, s.rules().size());
+    const auto nextCheck = [&] { checks.next(); };
+    const auto withinStep = [&](std::size_t rules) { checks.within(rules); };
     nextCheck();
     if (!testuj_numery_regul(app)) return endedWithoutLoad();
     nextCheck();
@@ -267,7 +291,7 @@ std::optional<std::string> loadRuleBase(AppState& app, const std::string* givenP
     if (!verify::testuj_sprzecznosc_1z(app)) return endedWithoutLoad();
     wyznacz_nazwe_opisu(app);
     nextCheck();
-    if (!engine::pamietaj_dopytywalne_regul(app)) return endedWithoutLoad();
+    if (!engine::pamietaj_dopytywalne_regul(app, withinStep)) return endedWithoutLoad();
 
     // From here on the load counts as done; a failing check has reported itself.
     if (!verify::testuj_sprzecznosc_1w(app)) return std::nullopt;
@@ -314,9 +338,15 @@ std::optional<std::string> loadModelBase(AppState& app) {
     s.nazwa_mo_pelna = *path;
     app.messages.write("Model base " + name + "\nhas been loaded!\n");
     app.port.note("Successful  loading of Model Base", "Augmented Exact Model Base\n    " + name + "\nhas been loaded!");
+    // The user may stop the load between two checks; the long ones report
+    // on their own.
+    CheckSteps checks(app.port, name, 9);
+    const auto nextCheck = [&] { checks.next(); };
+    nextCheck();
     if (!testuj_numery_modeli(app)) return checkFailed(app);
     app.messages.write("The model base is tested for inconsistencies.\n"
                        "The time needed depends upon the base complexity.\n");
+    nextCheck();
     if (!verify::informuj_sprzecznosc_mz(app)) return checkFailed(app);
     app.messages.write("Model base " + name + "has no  inconsistencies!\n");
     app.port.note("Inconsistencies of Model Base",
@@ -324,22 +354,30 @@ std::optional<std::string> loadModelBase(AppState& app) {
     app.messages.write("The Model Base  " + name + " and Rule Base  " + rules +
                        "\nare tested for joint inconsistencies.\n"
                        "he time needed depends upon the base complexity.\n");
+    nextCheck();
     if (!verify::informuj_sprzecznosc_mr(app)) return checkFailed(app);
     app.messages.write("Model base:    " + name + "\nand Rule Base: " + rules + "\nhave no  joint inconsistencies!\n");
     app.port.note("Joint inconsistencies of Model Base and Rule Base",
                   "Augmented Exact Model Base\n    " + name + "\nand Augmented  Exact Rule Base\n    " + rules +
                       "\nhave no  joint inconsistencies!");
+    nextCheck();
     if (!engine::pamietaj_dopytywalne_modeli(app)) return checkFailed(app);
 
     // From here on the load counts as done.
     s.jestem_tu.reset();
+    nextCheck();
     if (!wnioski_modeli_a_wnioski_regul(app)) return std::nullopt;
+    nextCheck();
     if (!engine::testuj_strukture_modeli(app)) return std::nullopt;
     // With a constraint base loaded, the models are tested against it.
-    if (s.nazwa_og ? !verify::testuj_wyniki_wszystkich_modeli_z_og(app)
-                   : !engine::testuj_wyniki_wszystkich_modeli_bez_ograniczen(app))
+    nextCheck();
+    if (port::Progress pairs = sameResultsProgress(app);
+        s.nazwa_og ? !verify::testuj_wyniki_wszystkich_modeli_z_og(app, &pairs)
+                   : !engine::testuj_wyniki_wszystkich_modeli_bez_ograniczen(app, &pairs))
         return std::nullopt;
+    nextCheck();
     if (!testowanie_dopytywalnosci_argumentow(app)) return std::nullopt;
+    nextCheck();
     if (!engine::wyznacz_liste_faktow(app)) return std::nullopt;
     wykrywanie_modeli_tautologicznych(app);
     return name;
@@ -360,16 +398,26 @@ std::optional<std::string> loadConstraintBase(AppState& app) {
     const std::string name = fileNameOf(*path);
     s.nazwa_og = name;
     s.nazwa_og_pelna = *path;
+    CheckSteps checks(app.port, name, 7);
+    const auto nextCheck = [&] { checks.next(); };
+    nextCheck();
     if (!wykrywanie_ograniczen_pojedynczych(app)) return checkFailed(app);
+    nextCheck();
     if (!kontrola_dopytywalnosci_ograniczen(app)) return checkFailed(app);
     app.messages.write("Augmented Exact Constraint Base " + name + "\nhas been loaded!\n");
     app.port.note("Successful  loading of Constraint Base",
                   "Augmented Exact Constraint Base\n    " + name + "\nhas been loaded!");
+    nextCheck();
     if (!testuj_numery_ograniczen(app)) return checkFailed(app);
-    if (!verify::testuj_wyniki_wszystkich_modeli_z_og(app)) return checkFailed(app);
+    nextCheck();
+    if (port::Progress pairs = sameResultsProgress(app); !verify::testuj_wyniki_wszystkich_modeli_z_og(app, &pairs))
+        return checkFailed(app);
+    nextCheck();
     if (!engine::wyznacz_liste_faktow(app)) return checkFailed(app);
     s.jestem_tu.reset();
+    nextCheck();
     if (!verify::testuj_sprzecznosc_2(app)) return std::nullopt;
+    nextCheck();
     if (!verify::testuj_nadmiar_2(app)) return std::nullopt;
     return name;
 }

@@ -91,6 +91,7 @@ inline constexpr LongWork kJointRedundancyTest{"Testing for joint redundancies",
 /// Run while a model base loads, whose load a stop ends.
 inline constexpr const char* kModelTestLabel = "Testing the model base for inconsistencies";
 inline constexpr const char* kJointModelRuleTestLabel = "Testing model and rule bases for joint inconsistencies";
+inline constexpr const char* kSameResultsTestLabel = "Testing models with the same results";
 inline constexpr LongWork kExclusivityTest{"Testing rule conclusions for exclusion",
                                            "The test of rule conclusions for exclusion was cancelled.\n"
                                            "No verdict has been recorded."};

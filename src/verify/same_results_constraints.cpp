@@ -60,7 +60,8 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<RuleToTest>> znajdz_reguly_niewykluczajace(const kb::Store& store, FlatteningBase& base) {
+std::optional<std::vector<RuleToTest>> znajdz_reguly_niewykluczajace(const kb::Store& store, FlatteningBase& base,
+                                                                    port::Progress* progress) {
     const std::vector<ResultModel> models = engine::models_with_results(store);
     // lista_war_stos_modeli_o_tych_samych_wynikach per family and result
     std::unordered_map<std::string, std::vector<const ResultModel*>> byResult[4];
@@ -73,10 +74,12 @@ std::optional<std::vector<RuleToTest>> znajdz_reguly_niewykluczajace(const kb::S
     RuleFinder finder(store, base);
     const StateTest states(store);
     std::set<std::vector<std::string>> nie_testowac;   // groups of go-ahead conditions already tested
+    std::uint64_t visited = 0;                          // result groups so far, over all checks
 
     for (const auto& check : engine::checks_of_same_results()) {
         const int f1 = static_cast<int>(check.first), f2 = static_cast<int>(check.second);
         for (const std::string* r : order[f1]) {
+            if (progress) progress->checkPass(std::min<std::uint64_t>(++visited, models.size()));
             auto other = byResult[f2].find(*r);
             if (other == byResult[f2].end()) continue;
             Names goAheads;
@@ -103,11 +106,11 @@ std::optional<std::vector<RuleToTest>> znajdz_reguly_niewykluczajace(const kb::S
     return std::nullopt;
 }
 
-bool testuj_wyniki_wszystkich_modeli_z_og(AppState& app) {
+bool testuj_wyniki_wszystkich_modeli_z_og(AppState& app, port::Progress* progress) {
     app.verdicts.sameResultsNotExclusive = false;
     if (!app.store.nazwa_mo) return true;
     FlatteningBase base(app.store, app.askables);
-    const auto rules = znajdz_reguly_niewykluczajace(app.store, base);
+    const auto rules = znajdz_reguly_niewykluczajace(app.store, base, progress);
     if (!rules) return true;
     app.verdicts.sameResultsNotExclusive = true;
 

@@ -11,6 +11,7 @@
 
 namespace torv { struct AppState; }
 namespace torv::kb { class Store; }
+namespace torv::port { class Progress; }
 
 namespace torv::verify {
 
@@ -18,11 +19,12 @@ class FlatteningBase;
 
 /// The rules queued for one group of models with the same result whose
 /// conclusions were found not exclusive, or nothing when every group passes.
-std::optional<std::vector<RuleToTest>> znajdz_reguly_niewykluczajace(const kb::Store& store, FlatteningBase& base);
+std::optional<std::vector<RuleToTest>> znajdz_reguly_niewykluczajace(const kb::Store& store, FlatteningBase& base,
+                                                                    port::Progress* progress = nullptr);
 
 /// testuj_wyniki_wszystkich_modeli_z_og: false, after its note and report
 /// lines, when the rules of some group are not exclusive; the verdict is
 /// kept for the chaining gate.
-bool testuj_wyniki_wszystkich_modeli_z_og(AppState& app);
+bool testuj_wyniki_wszystkich_modeli_z_og(AppState& app, port::Progress* progress = nullptr);
 
 }  // namespace torv::verify

@@ -167,6 +167,33 @@ TEST_F(Loading, ACancelledReadEndsAsAFailedRead) {
     EXPECT_EQ(app.store.rules().size(), 10000u);
 }
 
+// The askables of a large base are computed in one step of the load's
+// checks, which reports inside the step and stops there when asked.
+TEST_F(Loading, ALoadStopsInsideTheAskables) {
+    std::string text;
+    const int rules = 20000;
+    for (int i = 1; i <= rules; ++i)
+        text += "rule(" + std::to_string(i) + ",\"c" + std::to_string(i) + "\",[\"a\",\"b\"],1)\n";
+    const fs::path big = base("RUwide.AEB", text);
+    ASSERT_EQ(load(LoadOption::RuleBase, big), "RUwide.AEB");
+    // The checks count 5 steps of `rules` units; the askables are the third.
+    std::size_t reports = 0, inside = 0;
+    for (const auto& c : port.progressCalls()) {
+        if (c.label != "Loading RUwide.AEB" || c.done >= c.total) continue;
+        ++reports;
+        if (c.total == 5u * rules && c.done > 2u * rules && c.done < 3u * rules && !inside) inside = reports;
+    }
+    ASSERT_NE(inside, 0u) << "no report inside the askables";
+    port.cancelProgress("Loading RUwide.AEB", inside);
+    EXPECT_EQ(load(LoadOption::RuleBase, big), std::nullopt);
+    EXPECT_TRUE(app.messages.text().ends_with("Rule Base error while reading base. The loading was cancelled.\n\n"))
+        << app.messages.text();
+    EXPECT_TRUE(app.store.rules().empty());
+    EXPECT_TRUE(app.askables.lista_warunkow.empty());
+    EXPECT_FALSE(app.store.nazwa_re);
+    port.cancelProgress("");
+}
+
 TEST_F(Loading, ASyntaxErrorFarIntoALineIsShownAsAClippedPiece) {
     const std::string line = "fact(\"" + std::string(40000, 'x') + "\") x";
     EXPECT_EQ(load(LoadOption::RuleBase, base("RUwide.AEB", line)), std::nullopt);

@@ -130,6 +130,24 @@ const Case kCases[] = {
      [](Program& p) { p.command(cmd::kDiagnosingJointRuleConstraintRedundancies); },
      texts::kJointRedundancyTest.cancelled,
      [](const AppState& a) { EXPECT_EQ(a.findings.jointRedundancy, JointRedundancyFindings{}); }},
+    {"model base checks", false, [](Program& p) { p.loadRules(); }, "Loading MOt.AEB",
+     [](Program& p) { p.loadModels(); }, loadCancelled("Model Base"),
+     [](const AppState& a) {
+         EXPECT_FALSE(a.store.nazwa_mo);
+         EXPECT_TRUE(a.store.modelBase().model_b.empty());
+     }},
+    {"same results test at model load", false, [](Program& p) { p.loadRules(); }, texts::kSameResultsTestLabel,
+     [](Program& p) { p.loadModels(); }, loadCancelled("Model Base"),
+     [](const AppState& a) {
+         EXPECT_FALSE(a.store.nazwa_mo);
+         EXPECT_TRUE(a.store.modelBase().model_b.empty());
+     }},
+    {"constraint base checks", false, [](Program& p) { p.loadRules(); }, "Loading COt.AEB",
+     [](Program& p) { p.loadConstraints(); }, loadCancelled("Constraint Base"),
+     [](const AppState& a) {
+         EXPECT_FALSE(a.store.nazwa_og);
+         EXPECT_TRUE(a.store.constraints().empty());
+     }},
     {"model test at load", false, [](Program& p) { p.loadRules(); }, texts::kModelTestLabel,
      [](Program& p) { p.loadModels(); }, loadCancelled("Model Base"),
      [](const AppState& a) {
