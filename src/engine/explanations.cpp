@@ -11,7 +11,9 @@ bool wyjasnienie_regula(AppState& app, std::int32_t numer, kb::Name wniosek, std
     if (!app.store.ruleByNumberConclusionSemaphore(numer, wniosek, 1)) return true;
     auto& r = app.report;
     const std::string n = std::to_string(numer);
-    std::vector<std::string> linie{"Rule " + n + " is resolved. The rule states:", "If"};
+    std::vector<std::string> linie;
+    linie.reserve(warunki.size() + 6);
+    linie.insert(linie.end(), {"Rule " + n + " is resolved. The rule states:", "If"});
     r.pisz("Rule  " + n + " is resolved." + "The rule states:");
     r.piszcr();
     r.pisz("If");

@@ -401,8 +401,7 @@ bool zachowaj_wniosek(AppState& app, std::int32_t numer, kb::Name wynik) {
 
 void skasuj_zastosowane_reguly(AppState& app, kb::Name warunek) {
     ChainingState& s = app.chaining;
-    const auto& rules = app.store.rules();
-    s.forRulesUsing(warunek, [&](std::size_t i) { s.regula_zastosowana.erase(rules[i].numer); });
+    s.forRulesUsing(warunek, [&](std::size_t i) { s.regula_zastosowana.erase(s.ruleNumbers[i]); });
     s.rbd.changed(warunek);
 }
 

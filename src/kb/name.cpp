@@ -100,8 +100,9 @@ public:
         return n;
     }
 
+    bool isNegative(std::uint32_t id) const { return negative_[id]; }
+
 private:
-    bool isNegative(std::uint32_t id) const { return !at(id).empty() && at(id).front() == 'n'; }
 
     /// A new name may be the negation found absent for "n" + it or, when it
     /// is "nx" with a positive x, for x: those are looked up again.
@@ -127,6 +128,7 @@ private:
     void addText(std::string_view text) {
         if ((count_ & (kChunk - 1)) == 0) reserveHuge(chunks_.emplace_back(), kChunk);
         chunks_.back().emplace_back(text);
+        negative_.push_back(text.starts_with('n'));
         ++count_;
     }
 
@@ -148,6 +150,7 @@ private:
     static constexpr std::uint32_t kChunk = 1u << kChunkBits;
     std::vector<std::vector<std::string>> chunks_;
     std::uint32_t count_ = 0;
+    std::vector<bool> negative_;   // the text starts with "n"
     std::vector<std::uint32_t> negations_;
     std::size_t absent_ = 0;   // negations marked kAbsent
     std::vector<std::uint32_t> hashes_;   // scratch of the batch interning
@@ -171,6 +174,8 @@ void Name::reserve(std::size_t more) { table().reserve(more); }
 void Name::intern(std::span<const std::string_view> texts, Name* out) { table().intern(texts, out); }
 
 const std::string& Name::str() const { return table().at(id_); }
+
+bool Name::isNegation() const { return table().isNegative(id_); }
 
 Name Name::negated() const { return fromId(table().negation(id_, true)); }
 

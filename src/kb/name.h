@@ -53,8 +53,9 @@ public:
     /// The negation when some name already has its text; a name that was
     /// never made can hold nothing, so lookups need not make it.
     std::optional<Name> knownNegation() const;
-    /// Written as a negation ("n" followed by a name).
-    bool isNegation() const { return !str().empty() && str().front() == 'n'; }
+    /// Written as a negation ("n" followed by a name). Kept as a bit per
+    /// name, so that asking does not read the text.
+    bool isNegation() const;
 
     // The text's own read-only members, for code that treats names as text.
     std::size_t size() const { return str().size(); }

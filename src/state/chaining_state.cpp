@@ -20,12 +20,20 @@ void RbdTable::add(std::int32_t numer, kb::Name warunek) {
     if (id >= index_.size()) {
         // Grown to the names there are, with room for those a run adds.
         const std::size_t size = std::max<std::size_t>(kb::Name::count(), id + 1);
-        if (size > index_.capacity()) index_.reserve(size + size / 8);
+        if (size > index_.capacity()) {
+            index_.reserve(size + size / 8);
+            decided_.reserve(size + size / 8);
+        }
         index_.resize(size);
+        decided_.resize(size);
     }
     Numbers& n = index_[id];
-    if (n.count++ == 0) n.first = numer;
-    else more_[id].push_back(numer);
+    if (n.count++ == 0) {
+        n.first = numer;
+        decided_[id] = true;
+    } else {
+        more_[id].push_back(numer);
+    }
     records_.push_back({numer, warunek});
     changed(warunek);
 }
@@ -44,7 +52,7 @@ bool RbdTable::remove(std::int32_t numer, kb::Name warunek) {
         }
         if (more.empty()) more_.erase(id);
     }
-    --n.count;
+    if (--n.count == 0) decided_[id] = false;
     auto r = std::find_if(records_.begin(), records_.end(),
                           [&](const Rbd& x) { return x.numer == numer && x.warunek == warunek; });
     if (static_cast<std::size_t>(r - records_.begin()) < presented_) --presented_;
@@ -56,6 +64,7 @@ bool RbdTable::remove(std::int32_t numer, kb::Name warunek) {
 void RbdTable::removeAll(kb::Name warunek) {
     if (supports(warunek) == 0) return;
     index_[warunek.id()] = {};
+    decided_[warunek.id()] = false;
     more_.erase(warunek.id());
     const auto presented = records_.begin() + static_cast<std::ptrdiff_t>(std::min(presented_, records_.size()));
     presented_ -= static_cast<std::size_t>(
@@ -68,6 +77,7 @@ void RbdTable::clear() {
     records_.clear();
     presented_ = 0;
     index_.clear();
+    decided_.clear();
     more_.clear();
 }
 
@@ -100,6 +110,8 @@ void ChainingState::prepare(const kb::Store& store, const Names& askables) {
                 if (std::find(w.begin(), c, *c) == c) f(c->id(), static_cast<std::uint32_t>(i));
         }
     };
+    ruleNumbers.resize(rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) ruleNumbers[i] = rules[i].numer;
     ruleStarts.assign(kb::Name::count() + 1, 0);
     eachCondition([&](std::uint32_t id, std::uint32_t) { ++ruleStarts[id + 1]; });
     for (std::size_t id = 1; id < ruleStarts.size(); ++id) ruleStarts[id] += ruleStarts[id - 1];

@@ -36,8 +36,9 @@ public:
     const std::vector<Rbd>& records() const { return records_; }
     bool empty() const { return records_.empty(); }
 
-    /// Some record holds the condition.
-    bool decided(kb::Name warunek) const { return supports(warunek) != 0; }
+    /// Some record holds the condition. (A bit per name: chaining asks this
+    /// of every condition it tests, and the bits stay in cache.)
+    bool decided(kb::Name warunek) const { return warunek.id() < decided_.size() && decided_[warunek.id()]; }
     /// Number of records holding the condition.
     std::size_t supports(kb::Name warunek) const {
         return warunek.id() < index_.size() ? index_[warunek.id()].count : 0;
@@ -88,6 +89,7 @@ private:
         std::uint32_t count = 0;
     };
     std::vector<Numbers> index_;
+    std::vector<bool> decided_;   // count != 0, beside index_
     std::unordered_map<std::uint32_t, std::vector<std::int32_t>> more_;
 };
 
@@ -136,6 +138,8 @@ struct ChainingState {
     /// Positions of the rules whose condition list holds a condition, by
     /// condition id: rulePositions[ruleStarts[id] .. ruleStarts[id + 1]).
     std::vector<std::uint32_t> ruleStarts, rulePositions;
+    /// The rules' numbers by position, apart from the rules themselves.
+    std::vector<std::int32_t> ruleNumbers;
     /// ogolna_lista_dopytywalnych as a set.
     kb::NameFlags askableSet;
 
