@@ -36,7 +36,7 @@ public:
         negations_.push_back(kNone);
         slots_[slot] = std::uint64_t{h} << 32 | id;
         if (std::size_t{count()} * 2 > slots_.size()) grow();
-        if (absent_ > 0) forgetAbsence(id);
+        if (absent_ > 0 && absentTexts_[h & (kAbsentBits - 1)]) forgetAbsence(id);
         return id;
     }
 
@@ -63,8 +63,9 @@ public:
         if (negations_.capacity() < count() + more) reserveHuge(negations_, count() + more);
     }
 
-    std::uint32_t find(std::string_view text) const {
-        const std::uint32_t h = hash(text);
+    std::uint32_t find(std::string_view text) const { return find(text, hash(text)); }
+
+    std::uint32_t find(std::string_view text, std::uint32_t h) const {
         for (std::size_t slot = h & mask_;; slot = (slot + 1) & mask_) {
             const std::uint64_t s = slots_[slot];
             if (s == kEmpty) return kNone;
@@ -84,10 +85,13 @@ public:
         const bool negative = isNegative(id);
         const std::string withN = negative ? std::string() : "n" + t;
         const std::string_view text = negative ? std::string_view(t).substr(1) : std::string_view(withN);
-        const std::uint32_t n = make ? intern(text) : find(text);
+        const std::uint32_t h = hash(text);
+        const std::uint32_t n = make ? intern(text, h) : find(text, h);
         if (n == kNone) {
             negations_[id] = kAbsent;
             ++absent_;
+            if (absentTexts_.empty()) absentTexts_.resize(kAbsentBits);
+            absentTexts_[h & (kAbsentBits - 1)] = true;
             return kNone;
         }
         if (negations_[id] == kAbsent) --absent_;
@@ -153,6 +157,10 @@ private:
     std::vector<bool> negative_;   // the text starts with "n"
     std::vector<std::uint32_t> negations_;
     std::size_t absent_ = 0;   // negations marked kAbsent
+    // The hashes of the texts found absent, as bits: a new name whose bit is
+    // clear was nobody's missing negation, and needs no lookups.
+    static constexpr std::size_t kAbsentBits = std::size_t{1} << 23;
+    std::vector<bool> absentTexts_;
     std::vector<std::uint32_t> hashes_;   // scratch of the batch interning
     std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1024, kEmpty);
     std::size_t mask_ = 1023;
