@@ -44,6 +44,13 @@ Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a, const Rul
     kb::NameFlags seenConditions, seenConclusions;
     kb::NameList conditions, conclusions;
     const auto& rules = store.rules();
+    // The negated conditions' positive forms, looked up (or made) at once.
+    kb::NameList negative;
+    for (auto r = rules.rbegin(); r != rules.rend(); ++r)
+        for (auto c = r->warunki.rbegin(); c != r->warunki.rend(); ++c)
+            if (c->isNegation() && seenConditions.set(*c)) negative.push_back(*c);
+    kb::Name::negateAll(negative);
+    seenConditions.clear();
     for (auto r = rules.rbegin(); r != rules.rend(); ++r) {
         if (tick) {
             const auto done = static_cast<std::size_t>(r - rules.rbegin());

@@ -4,6 +4,7 @@
 #include "kb/name.h"
 
 #include <algorithm>
+#include <deque>
 #include <ostream>
 #include <limits>
 
@@ -94,19 +95,42 @@ public:
             absentTexts_[h & (kAbsentBits - 1)] = true;
             return kNone;
         }
-        if (negations_[id] == kAbsent) --absent_;
-        negations_[id] = n;
-        // "x" and "nx" are each other's negation; "nnx" and "nx" are not.
-        if (!negative || !isNegative(n)) {
-            if (negations_[n] == kAbsent) --absent_;
-            negations_[n] = id;
-        }
+        pair(id, n);
         return n;
+    }
+
+    /// negation(id, true) of every name, the lookups and makings as one
+    /// batch, in the same order.
+    void negateAll(std::span<const Name> names) {
+        std::vector<std::uint32_t> pending;
+        std::vector<std::string_view> texts;
+        std::deque<std::string> withN;   // "n" + a positive name's text
+        for (Name x : names) {
+            const std::uint32_t known = negations_[x.id()];
+            if (known != kNone && known != kAbsent) continue;
+            pending.push_back(x.id());
+            const std::string& t = at(x.id());
+            texts.push_back(isNegative(x.id()) ? std::string_view(t).substr(1)
+                                               : std::string_view(withN.emplace_back("n" + t)));
+        }
+        std::vector<Name> found(texts.size());
+        intern(texts, found.data());
+        for (std::size_t i = 0; i < pending.size(); ++i) pair(pending[i], found[i].id());
     }
 
     bool isNegative(std::uint32_t id) const { return negative_[id]; }
 
 private:
+    /// Records n as the negation of id, and id as n's when they pair.
+    void pair(std::uint32_t id, std::uint32_t n) {
+        if (negations_[id] == kAbsent) --absent_;
+        negations_[id] = n;
+        // "x" and "nx" are each other's negation; "nnx" and "nx" are not.
+        if (!isNegative(id) || !isNegative(n)) {
+            if (negations_[n] == kAbsent) --absent_;
+            negations_[n] = id;
+        }
+    }
 
     /// A new name may be the negation found absent for "n" + it or, when it
     /// is "nx" with a positive x, for x: those are looked up again.
@@ -186,6 +210,8 @@ const std::string& Name::str() const { return table().at(id_); }
 bool Name::isNegation() const { return table().isNegative(id_); }
 
 Name Name::negated() const { return fromId(table().negation(id_, true)); }
+
+void Name::negateAll(std::span<const Name> names) { table().negateAll(names); }
 
 std::optional<Name> Name::knownNegation() const {
     const std::uint32_t n = table().negation(id_, false);

@@ -50,6 +50,9 @@ public:
 
     /// negacja: "x" <-> "nx", as a name (the pair is remembered).
     Name negated() const;
+    /// negated() of each name, made as one batch in the same order: faster
+    /// when there are many.
+    static void negateAll(std::span<const Name> names);
     /// The negation when some name already has its text; a name that was
     /// never made can hold nothing, so lookups need not make it.
     std::optional<Name> knownNegation() const;

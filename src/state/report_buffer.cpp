@@ -1,7 +1,10 @@
 // Report buffer writes.
 #include "state/report_buffer.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "kb/huge_pages.h"
 
 namespace torv::reports {
 
@@ -14,9 +17,19 @@ std::string formatReal(double r) {
     return std::string(buf, end);
 }
 
+void ReportBuffer::append(std::string_view s) {
+    // A long run's report grows to tens of megabytes: each doubling is asked
+    // for huge pages, so that filling it does not fault at every 4 KiB.
+    if (text_.size() + s.size() > text_.capacity()) {
+        text_.reserve(std::max(text_.capacity() * 2, text_.size() + s.size()));
+        kb::adviseHugePages(text_.data() + text_.size(), text_.capacity() - text_.size());
+    }
+    text_.append(s);
+}
+
 void ReportBuffer::pisz(std::string_view s) {
     messages_.write(s);
-    text_.append(s);
+    append(s);
 }
 
 void ReportBuffer::piszint(std::int64_t i) { pisz(std::to_string(i)); }
@@ -26,7 +39,7 @@ void ReportBuffer::piszreal(double r) { pisz(formatReal(r)); }
 void ReportBuffer::piszcr() { pisz("\n"); }
 
 void ReportBuffer::lista_dla_raportu(const std::vector<std::string>& l) {
-    for (const auto& s : l) text_.append(s);
+    for (const auto& s : l) append(s);
 }
 
 }  // namespace torv::reports

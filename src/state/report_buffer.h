@@ -36,6 +36,8 @@ public:
     void replace(std::string text) { text_ = std::move(text); }
 
 private:
+    void append(std::string_view s);
+
     port::MessageWindow& messages_;
     std::string text_;
 };

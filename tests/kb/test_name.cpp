@@ -96,6 +96,36 @@ TEST(NameFlags, SetsOnceAndGrowsWithTheTable) {
     EXPECT_TRUE(f.contains(later));
 }
 
+// A batch of negations finds and makes the same names, pairs them the same
+// way and makes them in the same order as one negated() after another.
+TEST(Name, NegateAllAsOneByOne) {
+    auto texts = [](const std::string& set) {
+        std::mt19937 rng(5);
+        std::vector<std::string> out;
+        for (int i = 0; i < 3000; ++i) out.push_back(std::string(rng() % 4, 'n') + set + std::to_string(rng() % 900));
+        return out;
+    };
+    NameList batch, single;
+    for (const auto& t : texts("neg-batch ")) batch.push_back(t);
+    for (const auto& t : texts("neg-single ")) single.push_back(t);
+    const std::uint32_t beforeBatch = Name::count();
+    Name::negateAll(batch);
+    const std::uint32_t beforeSingle = Name::count();
+    NameList singleNeg;
+    for (Name n : single) singleNeg.push_back(n.negated());
+    ASSERT_EQ(beforeSingle - beforeBatch, Name::count() - beforeSingle) << "as many names made";
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const Name n = batch[i].negated();   // known now: nothing made
+        EXPECT_EQ(n.str(), negacja(batch[i].str()));
+        const bool madeByBatch = n.id() >= beforeBatch, madeBySingle = singleNeg[i].id() >= beforeSingle;
+        ASSERT_EQ(madeByBatch, madeBySingle) << batch[i];
+        if (madeByBatch) {
+            EXPECT_EQ(n.id() - beforeBatch, singleNeg[i].id() - beforeSingle) << batch[i];
+        }
+    }
+    EXPECT_EQ(Name::count() - beforeSingle, beforeSingle - beforeBatch);
+}
+
 // In place up to four names, on the heap beyond, through copies, moves and
 // erasures: always the same names as a vector given the same work.
 TEST(ShortNameList, BehavesAsAVector) {
