@@ -278,14 +278,15 @@ void przedstawienie_faktow(AppState& app) {
     r.piszcr();
     r.pisz(kDeterminedFacts);
     r.piszcr();
-    std::vector<std::string> linie;
-    auto pokaz = [&](const std::string& w) {
-        r.pisz("    " + w);
-        r.piszcr();
-        linie.push_back("    " + w);
-    };
     // Records before the mark were presented by an earlier call.
     const auto& records = s.rbd.records();
+    std::vector<std::string> linie;
+    linie.reserve(records.size() - std::min(s.rbd.presentedUpTo(), records.size()) + s.rbd_wstecz.size());
+    auto pokaz = [&](const std::string& w) {
+        linie.push_back("    " + w);
+        r.pisz(linie.back());
+        r.piszcr();
+    };
     const kb::Name placeholder("No condition"), nend("nend");
     for (std::size_t i = s.rbd.presentedUpTo(); i < records.size(); ++i) {
         const kb::Name w = records[i].warunek;
