@@ -3,7 +3,6 @@
 #include "loading/load_checks.h"
 
 #include <charconv>
-#include <unordered_map>
 
 #include "state/lists.h"
 #include "kb/media.h"
@@ -11,6 +10,7 @@
 #include "kb/term_reader.h"
 #include "port/user_port.h"
 #include "state/app_state.h"
+#include "state/number_set.h"
 
 namespace torv::kb {
 
@@ -87,10 +87,12 @@ const NumberingTexts kAdviceNumbering{
 
 /// The first number that occurs again later in the list.
 std::optional<std::int32_t> firstRepeated(const std::vector<std::int32_t>& numbers) {
-    std::unordered_map<std::int32_t, std::size_t> count;
-    for (auto n : numbers) ++count[n];
+    engine::NumberSet seen, repeated;
     for (auto n : numbers)
-        if (count[n] > 1) return n;
+        if (!seen.insert(n)) repeated.insert(n);
+    if (repeated.empty()) return std::nullopt;
+    for (auto n : numbers)
+        if (repeated.contains(n)) return n;
     return std::nullopt;
 }
 

@@ -169,6 +169,11 @@ TEST_F(LoadChecks, TheFirstNumberThatRepeatsLaterIsReported) {
     rules({R(1, "a", {"b"}), R(3, "a", {"b"}), R(2, "a", {"b"}), R(3, "a", {"b"}), R(2, "a", {"b"})});
     EXPECT_FALSE(testuj_numery_regul(app));
     EXPECT_NE(app.messages.text().find("having number 3."), std::string::npos);
+    // Numbers outside the usual small range are told apart as well.
+    app.messages.clear();
+    rules({R(2000000000, "a", {"b"}), R(-7, "a", {"b"}), R(2000000000, "a", {"b"}), R(-7, "a", {"b"})});
+    EXPECT_FALSE(testuj_numery_regul(app));
+    EXPECT_NE(app.messages.text().find("having number 2000000000."), std::string::npos);
 }
 
 // ---- declared facts ----
