@@ -5,6 +5,8 @@
 #include <cassert>
 #include <utility>
 
+#include "kb/huge_pages.h"
+
 namespace torv::kb {
 
 namespace {
@@ -23,7 +25,7 @@ const Rule* Store::ruleByNumber(std::int32_t numer) const {
     return it == byNumber_.end() || it->first != numer ? nullptr : &rule_.rules[it->second];
 }
 
-std::span<const std::size_t> Store::ruleIndexesByConclusion(Name wniosek) const {
+std::span<const std::uint32_t> Store::ruleIndexesByConclusion(Name wniosek) const {
     if (rulesStale_) indexRules();
     if (wniosek.id() + 1 >= conclusionStarts_.size()) return {};
     return std::span(byConclusion_).subspan(conclusionStarts_[wniosek.id()],
@@ -112,7 +114,7 @@ void Store::reindexRules() {
 
 void Store::indexRules() const {
     byNumber_.clear();
-    byNumber_.reserve(rule_.rules.size());
+    reserveHuge(byNumber_, rule_.rules.size());
     for (std::size_t i = 0; i < rule_.rules.size(); ++i) byNumber_.emplace_back(rule_.rules[i].numer, i);
     std::sort(byNumber_.begin(), byNumber_.end());   // by number, then position: the first comes first
     byNumber_.erase(std::unique(byNumber_.begin(), byNumber_.end(),
@@ -121,12 +123,15 @@ void Store::indexRules() const {
     byNumber_.shrink_to_fit();
 
     // Counted first, then filled in file order.
+    reserveHuge(conclusionStarts_, Name::count() + 1);
     conclusionStarts_.assign(Name::count() + 1, 0);
     for (const Rule& r : rule_.rules) ++conclusionStarts_[r.wniosek.id() + 1];
     for (std::size_t id = 1; id < conclusionStarts_.size(); ++id) conclusionStarts_[id] += conclusionStarts_[id - 1];
+    reserveHuge(byConclusion_, rule_.rules.size());
     byConclusion_.assign(rule_.rules.size(), 0);
-    std::vector<std::size_t> next(conclusionStarts_.begin(), conclusionStarts_.end() - 1);
-    for (std::size_t i = 0; i < rule_.rules.size(); ++i) byConclusion_[next[rule_.rules[i].wniosek.id()]++] = i;
+    std::vector<std::uint32_t> next(conclusionStarts_.begin(), conclusionStarts_.end() - 1);
+    for (std::size_t i = 0; i < rule_.rules.size(); ++i)
+        byConclusion_[next[rule_.rules[i].wniosek.id()]++] = static_cast<std::uint32_t>(i);
     rulesStale_ = false;
 }
 

@@ -196,7 +196,7 @@ public:
     /// Every rule concluding `wniosek`, in file order.
     std::vector<const Rule*> rulesByConclusion(Name wniosek) const;
     /// Positions (in file order) of the rules concluding `wniosek`.
-    std::span<const std::size_t> ruleIndexesByConclusion(Name wniosek) const;
+    std::span<const std::uint32_t> ruleIndexesByConclusion(Name wniosek) const;
     const Rule* ruleByNumberConclusionSemaphore(std::int32_t numer, Name wniosek,
                                                 std::int32_t semafor) const;
 
@@ -289,7 +289,7 @@ private:
     // rule_.rules by conclusion id:
     // byConclusion_[conclusionStarts_[id] .. conclusionStarts_[id + 1]);
     // (number, first position with it), sorted by number.
-    mutable std::vector<std::size_t> conclusionStarts_, byConclusion_;
+    mutable std::vector<std::uint32_t> conclusionStarts_, byConclusion_;
     mutable std::vector<std::pair<std::int32_t, std::uint32_t>> byNumber_;
     mutable bool rulesStale_ = true;
     std::map<std::int32_t, ModelRef> modelByNumber_;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "kb/huge_pages.h"
+
 namespace torv::engine {
 
 // ---- RbdTable ----
@@ -21,7 +23,7 @@ void RbdTable::add(std::int32_t numer, kb::Name warunek) {
         // Grown to the names there are, with room for those a run adds.
         const std::size_t size = std::max<std::size_t>(kb::Name::count(), id + 1);
         if (size > index_.capacity()) {
-            index_.reserve(size + size / 8);
+            kb::reserveHuge(index_, size + size / 8);
             decided_.reserve(size + size / 8);
         }
         index_.resize(size);
@@ -110,11 +112,14 @@ void ChainingState::prepare(const kb::Store& store, const Names& askables) {
                 if (std::find(w.begin(), c, *c) == c) f(c->id(), static_cast<std::uint32_t>(i));
         }
     };
+    kb::reserveHuge(ruleNumbers, rules.size());
     ruleNumbers.resize(rules.size());
     for (std::size_t i = 0; i < rules.size(); ++i) ruleNumbers[i] = rules[i].numer;
+    kb::reserveHuge(ruleStarts, kb::Name::count() + 1);
     ruleStarts.assign(kb::Name::count() + 1, 0);
     eachCondition([&](std::uint32_t id, std::uint32_t) { ++ruleStarts[id + 1]; });
     for (std::size_t id = 1; id < ruleStarts.size(); ++id) ruleStarts[id] += ruleStarts[id - 1];
+    kb::reserveHuge(rulePositions, ruleStarts.back());
     rulePositions.assign(ruleStarts.back(), 0);
     std::vector<std::uint32_t> next(ruleStarts.begin(), ruleStarts.end() - 1);
     eachCondition([&](std::uint32_t id, std::uint32_t i) { rulePositions[next[id]++] = i; });

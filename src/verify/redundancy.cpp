@@ -171,7 +171,7 @@ public:
         std::vector<std::size_t> out;
         const NameId c = base.intern(rules_[i].wniosek);
         ++round_;
-        auto add = [&](std::span<const std::size_t> js) {
+        auto add = [&](const auto& js) {   // rule positions, of either width
             for (std::size_t j : js)
                 if (j > i && stamp_[j] != round_) {
                     stamp_[j] = round_;
