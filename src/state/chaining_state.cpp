@@ -20,11 +20,12 @@ bool RbdTable::hasOther(std::int32_t numer, kb::Name warunek) const {
 void RbdTable::add(std::int32_t numer, kb::Name warunek) {
     const std::uint32_t id = warunek.id();
     if (id >= index_.size()) {
-        // Grown to the names there are, with room for those a run adds.
+        // Grown to the names there are, with room for those a run adds (a
+        // run may negate every conclusion it reaches).
         const std::size_t size = std::max<std::size_t>(kb::Name::count(), id + 1);
         if (size > index_.capacity()) {
-            kb::reserveHuge(index_, size + size / 8);
-            decided_.reserve(size + size / 8);
+            kb::reserveHuge(index_, size + size / 2);
+            decided_.reserve(size + size / 2);
         }
         index_.resize(size);
         decided_.resize(size);
