@@ -251,11 +251,13 @@ private:
 /// they were written: the lookups of a whole batch overlap their cache misses.
 class RuleBatch {
 public:
-    explicit RuleBatch(std::vector<Rule>& rules) : rules_(rules), first_(rules.size()) {}
+    explicit RuleBatch(std::vector<Rule>& rules) : rules_(rules) {}
 
     /// Reads a plain rule line as the next rule; false (and nothing added)
     /// for any other line.
     bool add(std::string_view line) {
+        // Rules the general reader added since the last batch come before it.
+        if (counts_.empty()) first_ = rules_.size();
         Rule& r = rules_.emplace_back();
         const std::size_t before = texts_.size();
         if (!PlainLine(line).rule(r, texts_)) {
@@ -281,13 +283,12 @@ public:
         }
         texts_.clear();
         counts_.clear();
-        first_ = rules_.size();
     }
 
 private:
     static constexpr std::size_t kLines = 256;
     std::vector<Rule>& rules_;
-    std::size_t first_;                     // the first rule still without names
+    std::size_t first_ = 0;                 // the first rule still without names
     std::vector<std::uint32_t> counts_;     // names per waiting rule
     std::vector<std::string_view> texts_;   // their texts, conclusion first
     std::vector<Name> names_;

@@ -232,6 +232,51 @@ TEST(BaseFile, RuleLinesReadAsTheRecordReaderReadsThem) {
     }
 }
 
+// Plain rule lines are named in batches of many lines; rules the general
+// reader reads, facts and kept lines in between must keep the file's order.
+TEST(BaseFile, ABaseOfMixedLinesReadsAsLineByLine) {
+    const std::vector<FieldType> rule{FieldType::Integer, FieldType::String, FieldType::StringList, FieldType::Integer};
+    const std::vector<RecordSchema> schemas{{"fact", {FieldType::String}}, {"rule", rule}, {"_rule", rule}};
+    std::mt19937 rng(3);
+    auto word = [&] { return std::string(rng() % 2 ? "n" : "") + "w" + std::to_string(rng() % 300); };
+    std::string text;
+    RuleBase expected;
+    for (int line = 1; line <= 2000; ++line) {
+        std::string record;
+        switch (rng() % 6) {
+        case 0: record = "fact(\"" + word() + "\")"; break;
+        case 1: record = "_rule(" + std::to_string(line) + ",\"k\",[],0)"; break;
+        default: {
+            // Up to seven conditions (past the four a rule keeps in place),
+            // one line in four with blanks or an escape.
+            record = "rule(" + std::to_string(line) + ",\"" + word() + "\",[";
+            for (int k = 0, n = static_cast<int>(rng() % 8); k < n; ++k) record += (k ? "," : "") + ("\"" + word() + "\"");
+            record += "],1)";
+            if (rng() % 4 == 0) record.insert(record.find(',') + 1, rng() % 2 ? " " : "");
+            if (rng() % 8 == 0) record.insert(record.find('"') + 1, "\\\"");
+        }
+        }
+        text += record + "\n";
+        auto parsed = parseRecord(record, schemas);
+        ASSERT_TRUE(std::holds_alternative<ParsedRecord>(parsed)) << record;
+        auto& f = std::get<ParsedRecord>(parsed).fields;
+        switch (std::get<ParsedRecord>(parsed).schema) {
+        case 0: expected.facts.push_back({std::get<std::string>(f[0])}); break;
+        case 1:
+            expected.rules.push_back({std::get<std::int32_t>(f[0]), std::get<std::string>(f[1]),
+                                      names(std::get<StringList>(f[2])), std::get<std::int32_t>(f[3])});
+            break;
+        default: expected.kept.push_back({"_rule", record});
+        }
+    }
+    const auto read = parseBaseText(BaseKind::Rule, text);
+    ASSERT_TRUE(std::holds_alternative<AnyBase>(read));
+    const auto& got = std::get<RuleBase>(std::get<AnyBase>(read));
+    EXPECT_EQ(got.rules, expected.rules);
+    EXPECT_EQ(got.facts, expected.facts);
+    EXPECT_EQ(got.kept.size(), expected.kept.size());
+}
+
 TEST(BaseFile, UnreadableFilesAreReadErrors) {
     test::TempDir dir;
     auto d = dir.mkdir("RUdir.AEB");
