@@ -68,6 +68,12 @@ void applyOutcomes(AppState& app) {
         case Outcome::JointModelRuleInconsistencyFound:
             app.menu.enable({kDiagnosingJointModelRule});
             break;
+        case Outcome::JointInconsistencyFound:
+            app.menu.enable({kDiagnosingJointRuleConstraintInconsistencies});
+            break;
+        case Outcome::JointRedundancyFound:
+            app.menu.enable({kDiagnosingJointRuleConstraintRedundancies});
+            break;
         }
     }
     app.outcomes.clear();

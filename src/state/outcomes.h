@@ -24,6 +24,10 @@ enum class Outcome {
     ModelInconsistencyFound,
     /// The model and rule bases are jointly inconsistent.
     JointModelRuleInconsistencyFound,
+    /// The rule and constraint bases are jointly inconsistent.
+    JointInconsistencyFound,
+    /// The rule and constraint bases hold joint redundancies.
+    JointRedundancyFound,
 };
 
 using Outcomes = std::vector<Outcome>;

@@ -10,7 +10,6 @@
 #include "port/long_work.h"
 #include "reports/report_commands.h"
 #include "state/app_state.h"
-#include "state/command_ids.h"
 #include "verify/flattening.h"
 #include "verify/joint_common.h"
 #include "verify/load_offers.h"
@@ -123,7 +122,7 @@ bool informuj_sprzecznosc_2(AppState& app) {
                               "\n   'Exact Constraint Base\n     Diagnosing Joint Inconsistencies'" +
                               " where a detailed message highlighting the nature " +
                               " of inconsistencies is to be found.");
-    app.menu.enable({shell::cmd::kDiagnosingJointRuleConstraintInconsistencies});
+    app.outcomes.push_back(Outcome::JointInconsistencyFound);
     return false;
 }
 

@@ -11,7 +11,6 @@
 #include "port/long_work.h"
 #include "reports/report_commands.h"
 #include "state/app_state.h"
-#include "state/command_ids.h"
 #include "verify/flattening.h"
 #include "verify/joint_common.h"
 #include "verify/load_offers.h"
@@ -211,7 +210,7 @@ void informuj_nadmiar_2(AppState& app) {
                       "\nFor this  proceed  to the option:" +
                       "\n   'Exact Constraint Base\n     Diagnosing Joint Redundancies'" +
                       "\nwhere a detailed message highlighting the nature \nof redundancies is to be found.");
-    app.menu.enable({shell::cmd::kDiagnosingJointRuleConstraintRedundancies});
+    app.outcomes.push_back(Outcome::JointRedundancyFound);
 }
 
 bool testuj_nadmiar_2(AppState& app) {

@@ -254,6 +254,19 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{Outcome::JointModelRuleInconsistencyFound, {cmd::kDiagnosingJointModelRule},
                     {cmd::kDiagnosingModel}}));
 
+TEST(OutcomeRulesJoint, JointRuleConstraintFindingsEnableTheirDiagnoses) {
+    test::ScriptedPort port;
+    AppState app{port};
+    app.menu.startUp();
+    const std::vector<int> items{cmd::kDiagnosingJointRuleConstraintInconsistencies,
+                                 cmd::kDiagnosingJointRuleConstraintRedundancies};
+    for (int id : items) ASSERT_FALSE(app.menu.enabled(id)) << id;
+    app.outcomes = {Outcome::JointInconsistencyFound, Outcome::JointRedundancyFound};
+    applyOutcomes(app);
+    for (int id : items) EXPECT_TRUE(app.menu.enabled(id)) << id;
+    EXPECT_TRUE(app.outcomes.empty());
+}
+
 TEST_F(ShellTest, ALoadThatFindsAnExternalInconsistencyEnablesItsDiagnosis) {
     // The offer accepted: the base is refused and its diagnosis enabled.
     port.acceptOffers = true;

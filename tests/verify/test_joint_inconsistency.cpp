@@ -36,10 +36,9 @@ TEST_F(JointInconsistency, FlatteningsNeedingTwoMembersOfAConstraint) {
 
 TEST_F(JointInconsistency, FoundAtLoadItStopsTheLoadAndEnablesTheReport) {
     bases({R(1, "a", {"x", "y"})}, {{1, {"x", "y"}}});
-    app.menu.grey({shell::cmd::kDiagnosingJointRuleConstraintInconsistencies});
     port.then("Choose", "yes");
     EXPECT_FALSE(testuj_sprzecznosc_2(app));
-    EXPECT_TRUE(app.menu.enabled(shell::cmd::kDiagnosingJointRuleConstraintInconsistencies));
+    EXPECT_EQ(app.outcomes, Outcomes{Outcome::JointInconsistencyFound});
     EXPECT_EQ(port.calls().at(0).text,
               "The Augmented  Exact Rule Base\n    RUt.AEB\nand Augmented Exact Constraint Base\n    COt.AEB\nmay be "
               "tested for joint inconsistencies.\n\nThis test may take a lot of time for large and \nheavily nested "

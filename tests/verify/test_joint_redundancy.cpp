@@ -64,7 +64,7 @@ TEST_F(JointRedundancy, FoundAtLoadItInformsAndTheLoadGoesOn) {
     bases({R(1, "a", {"b", "x"}), R(2, "a", {"b", "y"})}, {{1, {"x", "y"}}});
     port.then("Choose", "yes");
     EXPECT_TRUE(testuj_nadmiar_2(app));
-    EXPECT_TRUE(app.menu.enabled(shell::cmd::kDiagnosingJointRuleConstraintRedundancies));
+    EXPECT_EQ(app.outcomes, Outcomes{Outcome::JointRedundancyFound});
     ASSERT_EQ(notes().size(), 1u);
     EXPECT_EQ(notes()[0].title, "Joint redundancies found");
     EXPECT_TRUE(notes()[0].text.starts_with("Augmented Exact Rule Base\n   RUt.AEB\nand Augmented Exact Constraint "
