@@ -208,6 +208,7 @@ bool testowanie_dopytywalnosci_faktow(AppState& app) {
     app.store.kasowanie_fakt();
     app.store.kasowanie_dregula();
     app.store.kasowanie_nazwy_re();
+    app.askables = {};
     return false;
 }
 

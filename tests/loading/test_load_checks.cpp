@@ -360,8 +360,8 @@ TEST_P(FaultCheck, IsReportedAndUnloadsTheFaultyBases) {
     EXPECT_EQ(port.last("note").text, f.note);
     EXPECT_EQ(held(), f.held);
     EXPECT_EQ(app.outcomes, f.outcomes);
-    // Unloading through an outcome forgets the askables as well.
-    if (!f.outcomes.empty()) {
+    // A refused rule base takes its askables with it.
+    if (std::string_view(f.held).find("rules") == std::string_view::npos) {
         EXPECT_TRUE(app.askables.lista_warunkow_dopytywalnych.empty());
     }
 }
