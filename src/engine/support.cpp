@@ -282,10 +282,11 @@ void przedstawienie_faktow(AppState& app) {
     const auto& records = s.rbd.records();
     std::vector<std::string> linie;
     linie.reserve(records.size() - std::min(s.rbd.presentedUpTo(), records.size()) + s.rbd_wstecz.size());
+    std::string row;   // a line with its break, written at once
     auto pokaz = [&](const std::string& w) {
         linie.push_back("    " + w);
-        r.pisz(linie.back());
-        r.piszcr();
+        row.assign(linie.back()).push_back('\n');
+        r.pisz(row);
     };
     const kb::Name placeholder("No condition"), nend("nend");
     for (std::size_t i = s.rbd.presentedUpTo(); i < records.size(); ++i) {
