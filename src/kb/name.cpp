@@ -82,10 +82,8 @@ public:
         const std::uint32_t known = negations_[id];
         if (known == kAbsent && !make) return kNone;
         if (known != kNone && known != kAbsent) return known;
-        const std::string& t = at(id);
-        const bool negative = isNegative(id);
-        const std::string withN = negative ? std::string() : "n" + t;
-        const std::string_view text = negative ? std::string_view(t).substr(1) : std::string_view(withN);
+        std::string withN;
+        const std::string_view text = negationText(id, withN);
         const std::uint32_t h = hash(text);
         const std::uint32_t n = make ? intern(text, h) : find(text, h);
         if (n == kNone) {
@@ -109,9 +107,7 @@ public:
             const std::uint32_t known = negations_[x.id()];
             if (known != kNone && known != kAbsent) continue;
             pending.push_back(x.id());
-            const std::string& t = at(x.id());
-            texts.push_back(isNegative(x.id()) ? std::string_view(t).substr(1)
-                                               : std::string_view(withN.emplace_back("n" + t)));
+            texts.push_back(negationText(x.id(), withN.emplace_back()));
         }
         std::vector<Name> found(texts.size());
         intern(texts, found.data());
@@ -121,6 +117,15 @@ public:
     bool isNegative(std::uint32_t id) const { return negative_[id]; }
 
 private:
+    /// negacja of the name's text: a view into the text itself for "nx",
+    /// or "n" + the text made in `withN`.
+    std::string_view negationText(std::uint32_t id, std::string& withN) const {
+        const std::string& t = at(id);
+        if (isNegative(id)) return std::string_view(t).substr(1);
+        withN = "n" + t;
+        return withN;
+    }
+
     /// Records n as the negation of id, and id as n's when they pair.
     void pair(std::uint32_t id, std::uint32_t n) {
         if (negations_[id] == kAbsent) --absent_;

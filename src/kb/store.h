@@ -155,6 +155,8 @@ struct ModelBase {
     std::vector<MFact> m_fact;
     std::vector<ExclusiveModels> exclusive_models;
     std::vector<KeptLine> kept;
+    /// Models of the four kinds together.
+    std::size_t modelCount() const { return model_b.size() + model_e.size() + model_lin.size() + model_poly.size(); }
 };
 struct ConstraintBase {
     std::vector<Constraint> constraints;

@@ -234,9 +234,7 @@ std::string chooseFile(AppState& app, const char* title, const char* mask, const
 
 /// The test of models with the same results pairs models: its own progress.
 port::Progress sameResultsProgress(AppState& app) {
-    const kb::ModelBase& m = app.store.modelBase();
-    return port::Progress(app.port, port::texts::kSameResultsTestLabel,
-                          m.model_b.size() + m.model_e.size() + m.model_lin.size() + m.model_poly.size());
+    return port::Progress(app.port, port::texts::kSameResultsTestLabel, app.store.modelBase().modelCount());
 }
 
 /// The checks after a base is read, as steps of the load's progress: the
@@ -281,24 +279,22 @@ std::optional<std::string> loadRuleBase(AppState& app, const std::string* givenP
     // Each check goes over the whole base: the user may stop the load between
     // two, and inside the askables, which walk every rule.
     CheckSteps checks(app.port, name, 5, s.rules().size());
-    const auto nextCheck = [&] { checks.next(); };
-    const auto withinStep = [&](std::size_t rules) { checks.within(rules); };
-    nextCheck();
+    checks.next();
     if (!testuj_numery_regul(app)) return endedWithoutLoad();
-    nextCheck();
+    checks.next();
     if (!engine::wyznacz_liste_faktow(app)) return endedWithoutLoad();
     s.jestem_tu.reset();
     if (!verify::testuj_sprzecznosc_1z(app)) return endedWithoutLoad();
     wyznacz_nazwe_opisu(app);
-    nextCheck();
-    if (!engine::pamietaj_dopytywalne_regul(app, withinStep)) return endedWithoutLoad();
+    checks.next();
+    if (!engine::pamietaj_dopytywalne_regul(app, [&](std::size_t rules) { checks.within(rules); })) return endedWithoutLoad();
 
     // From here on the load counts as done; a failing check has reported itself.
     if (!verify::testuj_sprzecznosc_1w(app)) return std::nullopt;
     if (!verify::testuj_nadmiar_1(app)) return std::nullopt;
-    nextCheck();
+    checks.next();
     if (!testowanie_dopytywalnosci_faktow(app)) return std::nullopt;
-    nextCheck();
+    checks.next();
     wykrywanie_warunkow_pojedynczych(app);
     return name;
 }
@@ -341,12 +337,11 @@ std::optional<std::string> loadModelBase(AppState& app) {
     // The user may stop the load between two checks; the long ones report
     // on their own.
     CheckSteps checks(app.port, name, 9);
-    const auto nextCheck = [&] { checks.next(); };
-    nextCheck();
+    checks.next();
     if (!testuj_numery_modeli(app)) return checkFailed(app);
     app.messages.write("The model base is tested for inconsistencies.\n"
                        "The time needed depends upon the base complexity.\n");
-    nextCheck();
+    checks.next();
     if (!verify::informuj_sprzecznosc_mz(app)) return checkFailed(app);
     app.messages.write("Model base " + name + "has no  inconsistencies!\n");
     app.port.note("Inconsistencies of Model Base",
@@ -354,30 +349,30 @@ std::optional<std::string> loadModelBase(AppState& app) {
     app.messages.write("The Model Base  " + name + " and Rule Base  " + rules +
                        "\nare tested for joint inconsistencies.\n"
                        "he time needed depends upon the base complexity.\n");
-    nextCheck();
+    checks.next();
     if (!verify::informuj_sprzecznosc_mr(app)) return checkFailed(app);
     app.messages.write("Model base:    " + name + "\nand Rule Base: " + rules + "\nhave no  joint inconsistencies!\n");
     app.port.note("Joint inconsistencies of Model Base and Rule Base",
                   "Augmented Exact Model Base\n    " + name + "\nand Augmented  Exact Rule Base\n    " + rules +
                       "\nhave no  joint inconsistencies!");
-    nextCheck();
+    checks.next();
     if (!engine::pamietaj_dopytywalne_modeli(app)) return checkFailed(app);
 
     // From here on the load counts as done.
     s.jestem_tu.reset();
-    nextCheck();
+    checks.next();
     if (!wnioski_modeli_a_wnioski_regul(app)) return std::nullopt;
-    nextCheck();
+    checks.next();
     if (!engine::testuj_strukture_modeli(app)) return std::nullopt;
     // With a constraint base loaded, the models are tested against it.
-    nextCheck();
+    checks.next();
     if (port::Progress pairs = sameResultsProgress(app);
         s.nazwa_og ? !verify::testuj_wyniki_wszystkich_modeli_z_og(app, &pairs)
                    : !engine::testuj_wyniki_wszystkich_modeli_bez_ograniczen(app, &pairs))
         return std::nullopt;
-    nextCheck();
+    checks.next();
     if (!testowanie_dopytywalnosci_argumentow(app)) return std::nullopt;
-    nextCheck();
+    checks.next();
     if (!engine::wyznacz_liste_faktow(app)) return std::nullopt;
     wykrywanie_modeli_tautologicznych(app);
     return name;
@@ -399,25 +394,24 @@ std::optional<std::string> loadConstraintBase(AppState& app) {
     s.nazwa_og = name;
     s.nazwa_og_pelna = *path;
     CheckSteps checks(app.port, name, 7);
-    const auto nextCheck = [&] { checks.next(); };
-    nextCheck();
+    checks.next();
     if (!wykrywanie_ograniczen_pojedynczych(app)) return checkFailed(app);
-    nextCheck();
+    checks.next();
     if (!kontrola_dopytywalnosci_ograniczen(app)) return checkFailed(app);
     app.messages.write("Augmented Exact Constraint Base " + name + "\nhas been loaded!\n");
     app.port.note("Successful  loading of Constraint Base",
                   "Augmented Exact Constraint Base\n    " + name + "\nhas been loaded!");
-    nextCheck();
+    checks.next();
     if (!testuj_numery_ograniczen(app)) return checkFailed(app);
-    nextCheck();
+    checks.next();
     if (port::Progress pairs = sameResultsProgress(app); !verify::testuj_wyniki_wszystkich_modeli_z_og(app, &pairs))
         return checkFailed(app);
-    nextCheck();
+    checks.next();
     if (!engine::wyznacz_liste_faktow(app)) return checkFailed(app);
     s.jestem_tu.reset();
-    nextCheck();
+    checks.next();
     if (!verify::testuj_sprzecznosc_2(app)) return std::nullopt;
-    nextCheck();
+    checks.next();
     if (!verify::testuj_nadmiar_2(app)) return std::nullopt;
     return name;
 }

@@ -20,10 +20,6 @@ bool exists(AppState& app, std::size_t count, const char* title, const char* tex
     return false;
 }
 
-std::size_t modelCount(const kb::ModelBase& m) {
-    return m.model_b.size() + m.model_e.size() + m.model_lin.size() + m.model_poly.size();
-}
-
 /// The read's error without the file's directory: notes name files, not paths.
 std::string withoutDirectory(std::string error, const std::filesystem::path& file) {
     const std::string full = file.string();
@@ -101,7 +97,7 @@ void dzialanie_w_bazie_regul(AppState& app, RuleBaseAction action) {
 void dzialanie_w_bazie_modeli(AppState& app, ModelBaseAction action) {
     switch (action) {
     case ModelBaseAction::InspectAll:
-        if (sprawdz_istnienie_modeli(app, modelCount(app.store.modelBase())))
+        if (sprawdz_istnienie_modeli(app, app.store.modelBase().modelCount()))
             showBaseFile(app, app.store.nazwa_mo_pelna, "The model base");
         break;
     case ModelBaseAction::Askables: engine::pokaz_dopytywalne_modeli(app); break;

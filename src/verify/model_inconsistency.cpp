@@ -276,8 +276,7 @@ ModelSearchStats badaj_sprzecznosc_modeli(AppState& app) {
     f = {};
     f.nazwa = app.store.nazwa_mo.value_or("");
     const kb::ModelBase& m = app.store.modelBase();
-    const std::size_t models = m.model_b.size() + m.model_e.size() + m.model_lin.size() + m.model_poly.size();
-    port::Progress progress(app.port, port::texts::kModelTestLabel, models);
+    port::Progress progress(app.port, port::texts::kModelTestLabel, m.modelCount());
     const ModelSearchStats stats = badaj_modele_arytmetyczne(app.store, f, {}, &progress);
     badaj_modele_relacyjne(app.store, f);
     auto& v = app.verdicts;
