@@ -176,9 +176,14 @@ void run(int rules, Shape shape) {
         const bool consistent = verify::wyznacz_sprzecznosc_2(app);
         std::printf("  joint inconsistency  %.3f s  %zu constraints, %s, flattenings kept %zu\n", seconds(t), count,
                     consistent ? "none" : "found", app.findings.jointInconsistency.regula_splaszczona_s2.size());
-        t = std::chrono::steady_clock::now();
-        verify::wyznacz_nadmiar_2(app);
-        std::printf("  joint redundancy     %.3f s  groups found %zu%s\n", seconds(t),
+        // The fastest of three: on a shared machine one run varies by a third.
+        double fastest = 0;
+        for (int run = 0; run < 3; ++run) {
+            t = std::chrono::steady_clock::now();
+            verify::wyznacz_nadmiar_2(app);
+            fastest = run == 0 ? seconds(t) : std::min(fastest, seconds(t));
+        }
+        std::printf("  joint redundancy     %.3f s  groups found %zu%s\n", fastest,
                     app.findings.jointRedundancy.reguly_nadmiarowe_n2.size(),
                     app.findings.jointRedundancy.truncated ? " (a group was too large)" : "");
 

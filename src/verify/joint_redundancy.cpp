@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
-#include <unordered_map>
+#include <span>
 
 #include "kb/paths.h"
 #include "kb/store.h"
@@ -40,9 +40,12 @@ std::string typ(const AppState& app) {
     return nazwa_nadmiaru_2(app.store.rozszerzenie.value_or("")).value_or("RAE2");
 }
 
-/// regula_splaszczona_dopuszczalna: the flattening holds a member of the constraint.
-bool dopuszczalna(const std::vector<NameId>& flat, const std::set<NameId>& czlonkowie) {
-    return std::any_of(flat.begin(), flat.end(), [&](NameId id) { return czlonkowie.count(id) != 0; });
+/// regula_splaszczona_dopuszczalna: the flattening holds a member of the
+/// constraint. Constraints are short: a scan beats a set.
+bool dopuszczalna(std::span<const NameId> flat, const std::vector<NameId>& czlonkowie) {
+    return std::any_of(flat.begin(), flat.end(), [&](NameId id) {
+        return std::find(czlonkowie.begin(), czlonkowie.end(), id) != czlonkowie.end();
+    });
 }
 
 struct Kandydat {
@@ -55,7 +58,9 @@ struct Kandydat {
 /// they require, each member once: common part removed (usun_wspolne_2),
 /// repeated differences counted once (redukuj_lista), none empty
 /// (nietrywialna), each one member and all members used (przeciwne_2).
-bool nadmiarowa(const std::vector<Kandydat>& grupa, const std::set<NameId>& czlonkowie) {
+bool nadmiarowa(const std::vector<Kandydat>& grupa, const std::vector<NameId>& czlonkowie) {
+    if (grupa.empty()) return false;
+    const std::set<NameId> wszyscy(czlonkowie.begin(), czlonkowie.end());
     std::set<NameId> wspolne(grupa.front().flat.begin(), grupa.front().flat.end());
     for (const auto& k : grupa) {
         const std::set<NameId> f(k.flat.begin(), k.flat.end());
@@ -68,10 +73,27 @@ bool nadmiarowa(const std::vector<Kandydat>& grupa, const std::set<NameId>& czlo
         std::set<NameId> r;
         for (NameId id : k.flat)
             if (!wspolne.count(id)) r.insert(id);
-        if (r.size() != 1 || !czlonkowie.count(*r.begin())) return false;
+        if (r.size() != 1 || !wszyscy.count(*r.begin())) return false;
         uzyte.insert(*r.begin());
     }
-    return uzyte == czlonkowie;
+    return uzyte == wszyscy;
+}
+
+/// What the first walk over the rules learns of the admissible flattenings
+/// of one rule for one constraint: enough to pass over most groups without
+/// flattening their rules again.
+struct Slad {
+    std::size_t regula;        // position in the rule base
+    std::uint64_t ile = 0;     // admissible flattenings
+    std::size_t najkrotsza = SIZE_MAX, najdluzsza = 0;
+    std::uint64_t czlonkowie = 0;   // members met, a bit each (modulo 64)
+};
+
+/// The bit of a member: its first place in the constraint, modulo 64. Any
+/// mapping will do, as long as the whole constraint is mapped alike.
+std::uint64_t bit(const std::vector<NameId>& czlonkowie, NameId id) {
+    const auto at = std::find(czlonkowie.begin(), czlonkowie.end(), id) - czlonkowie.begin();
+    return std::uint64_t{1} << (static_cast<std::size_t>(at) % 64);
 }
 
 }  // namespace
@@ -87,14 +109,26 @@ bool wyznacz_nadmiar_2(AppState& app) {
     FlatteningBase base(app.store, app.askables);
     const auto& rules = app.store.rules();
     const auto& constraints = app.store.constraints();
-    std::unordered_map<NameId, std::vector<std::size_t>> wg_czlonka;   // constraint positions by member
-    for (std::size_t k = 0; k < constraints.size(); ++k)
-        for (NameId id : base.intern(constraints[k].warunki)) wg_czlonka[id].push_back(k);
-    // How many flattenings of each rule are admissible for each constraint,
-    // in rule order: each rule is flattened once here, not once per
-    // constraint, and a group too large is known before it is collected.
-    std::vector<std::unordered_map<std::size_t, std::uint64_t>> dopuszczalne(constraints.size());
-    std::vector<std::vector<std::size_t>> kolejnosc(constraints.size());
+    std::vector<std::vector<NameId>> czlonkowie(constraints.size());
+    // Constraint positions by member; names made later belong to none.
+    std::vector<std::vector<std::size_t>> wg_czlonka(base.size());
+    for (std::size_t k = 0; k < constraints.size(); ++k) {
+        czlonkowie[k] = base.intern(constraints[k].warunki);
+        for (NameId id : czlonkowie[k]) {
+            if (static_cast<std::size_t>(id) >= wg_czlonka.size()) wg_czlonka.resize(static_cast<std::size_t>(id) + 1);
+            wg_czlonka[static_cast<std::size_t>(id)].push_back(k);
+        }
+    }
+    // The admissible flattenings of each rule for each constraint, in rule
+    // order: each rule is flattened once here, not once per constraint, and
+    // a group too large, or one that cannot be redundant, is known before it
+    // is collected.
+    std::vector<std::vector<Slad>> slady(constraints.size());
+    auto slad = [&](std::size_t kp, std::size_t j) -> const Slad* {
+        const auto& d = slady[kp];
+        const auto it = std::lower_bound(d.begin(), d.end(), j, [](const Slad& s, std::size_t r) { return s.regula < r; });
+        return it != d.end() && it->regula == j ? &*it : nullptr;
+    };
     // A flattening with two members of a constraint leaves one of them in
     // its difference beside the other or in the common part: its group can
     // never be redundant.
@@ -108,35 +142,46 @@ bool wyznacz_nadmiar_2(AppState& app) {
         progress.check(i);
         for (Splaszcz gen(base, rules[i]); gen.next();) {
             ++nr;
-            for (NameId id : gen.flat())
-                if (auto it = wg_czlonka.find(id); it != wg_czlonka.end())
-                    for (std::size_t k : it->second) {
-                        if (runda[k] == nr) {   // each flattening counts once
-                            if (pierwszy[k] != id) dwa_czlonki[k].insert(i);
-                            continue;
-                        }
-                        runda[k] = nr;
-                        pierwszy[k] = id;
-                        if (dopuszczalne[k][i]++ == 0) kolejnosc[k].push_back(i);
+            for (NameId id : gen.flat()) {
+                if (static_cast<std::size_t>(id) >= wg_czlonka.size()) continue;
+                for (std::size_t k : wg_czlonka[static_cast<std::size_t>(id)]) {
+                    if (runda[k] == nr) {   // each flattening counts once
+                        if (pierwszy[k] != id) dwa_czlonki[k].insert(i);
+                        continue;
                     }
+                    runda[k] = nr;
+                    pierwszy[k] = id;
+                    auto& d = slady[k];
+                    if (d.empty() || d.back().regula != i) d.push_back({i});
+                    Slad& s = d.back();
+                    ++s.ile;
+                    s.najkrotsza = std::min(s.najkrotsza, gen.flat().size());
+                    s.najdluzsza = std::max(s.najdluzsza, gen.flat().size());
+                    s.czlonkowie |= bit(czlonkowie[k], id);
+                }
+            }
         }
     }
     for (std::size_t kp = 0; kp < constraints.size(); ++kp) {
         progress.check(rules.size() + kp);
         const kb::Constraint& k = constraints[kp];
-        const std::vector<NameId> ids = base.intern(k.warunki);
-        const std::set<NameId> czlonkowie(ids.begin(), ids.end());
+        std::uint64_t wszyscy = 0;
+        for (NameId id : czlonkowie[kp]) wszyscy |= bit(czlonkowie[kp], id);
         // A conclusion is examined once per constraint, whatever the result.
         std::set<std::string> zbadane;
-        for (std::size_t i : kolejnosc[kp]) {
-            const kb::Rule& rule = rules[i];
+        for (const Slad& pierwsza : slady[kp]) {
+            const kb::Rule& rule = rules[pierwsza.regula];
             if (zbadane.count(rule.wniosek)) continue;
             zbadane.insert(rule.wniosek);
 
-            std::uint64_t rozmiar = 0;
-            bool mozliwa = true;
+            std::uint64_t rozmiar = 0, spotkani = 0;
+            bool mozliwa = true, rowne = true;
             for (std::size_t j : app.store.ruleIndexesByConclusion(rule.wniosek)) {
-                if (auto it = dopuszczalne[kp].find(j); it != dopuszczalne[kp].end()) rozmiar += it->second;
+                if (const Slad* s = slad(kp, j)) {
+                    rozmiar += s->ile;
+                    spotkani |= s->czlonkowie;
+                    rowne = rowne && s->najkrotsza == pierwsza.najkrotsza && s->najdluzsza == pierwsza.najkrotsza;
+                }
                 if (dwa_czlonki[kp].count(j)) mozliwa = false;
             }
             if (!mozliwa) continue;
@@ -144,18 +189,20 @@ bool wyznacz_nadmiar_2(AppState& app) {
                 out.truncated = true;
                 continue;
             }
+            // Every flattening of a redundant group is the common part and
+            // one member, and every member is met.
+            if (!rowne || spotkani != wszyscy) continue;
             std::vector<Kandydat> grupa;
             for (std::size_t j : app.store.ruleIndexesByConclusion(rule.wniosek)) {
-                auto it = dopuszczalne[kp].find(j);
-                if (it == dopuszczalne[kp].end()) continue;
-                std::uint64_t zostalo = it->second;
+                const Slad* s = slad(kp, j);
+                std::uint64_t zostalo = s ? s->ile : 0;
                 for (Splaszcz gen(base, rules[j]); zostalo > 0 && gen.next();) {
-                    if (!dopuszczalna(gen.flat(), czlonkowie)) continue;
+                    if (!dopuszczalna(gen.flat(), czlonkowie[kp])) continue;
                     grupa.push_back({rules[j].numer, gen.flat(), gen.usedNormalised()});
                     --zostalo;
                 }
             }
-            if (!nadmiarowa(grupa, czlonkowie)) continue;
+            if (!nadmiarowa(grupa, czlonkowie[kp])) continue;
             JointRedundancy r;
             r.k = k.numer;
             for (const auto& g : grupa) {

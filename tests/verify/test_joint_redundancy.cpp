@@ -2,7 +2,12 @@
 // load, and the whole report, which consumes them.
 #include "verify/joint_redundancy.h"
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "joint_fixture.h"
+#include "verify/flattening.h"
 #include "state/command_ids.h"
 #include "verify/load_offers.h"
 
@@ -124,6 +129,99 @@ TEST_F(JointRedundancy, ReportShowsEachGroupAndConsumesIt) {
     EXPECT_EQ(noteTexts(), std::vector<std::string>{"Augmented Exact Rule Base\n    RUt.AEB\nand Augmented Exact "
                                                     "Constraint Base\n    COt.AEB\nhave no joint redundancies of type "
                                                     "RAE2."});
+}
+
+/// The test as its steps read, every group collected and compared in full.
+std::vector<verify::JointRedundancy> literal(AppState& app) {
+    FlatteningBase base(app.store, app.askables);
+    std::vector<verify::JointRedundancy> out;
+    for (const auto& k : app.store.constraints()) {
+        const std::set<std::string> l(k.warunki.begin(), k.warunki.end());
+        auto admissible = [&](const Names& flat) {
+            return std::any_of(flat.begin(), flat.end(), [&](const std::string& c) { return l.count(c) != 0; });
+        };
+        std::set<std::string> examined;
+        for (const auto& rule : app.store.rules()) {
+            bool any = false;
+            for (Splaszcz gen(base, rule); !any && gen.next();) any = admissible(gen.flatNames());
+            if (!any || !examined.insert(rule.wniosek).second) continue;
+            verify::JointRedundancy r;
+            r.k = k.numer;
+            for (const auto& other : app.store.rules()) {
+                if (other.wniosek != rule.wniosek) continue;
+                for (Splaszcz gen(base, other); gen.next();) {
+                    if (!admissible(gen.flatNames())) continue;
+                    if (std::find(r.reguly.begin(), r.reguly.end(), other.numer) == r.reguly.end())
+                        r.reguly.push_back(other.numer);
+                    r.splaszczone.push_back({other.numer, rule.wniosek, gen.flatNames(), gen.usedNormalised()});
+                }
+            }
+            std::set<std::string> common(r.splaszczone[0].warunki.begin(), r.splaszczone[0].warunki.end());
+            for (const auto& f : r.splaszczone)
+                std::erase_if(common, [&](const std::string& c) {
+                    return std::find(f.warunki.begin(), f.warunki.end(), c) == f.warunki.end();
+                });
+            std::set<std::set<std::string>> differences;
+            for (const auto& f : r.splaszczone) {
+                std::set<std::string> d;
+                for (const auto& c : f.warunki)
+                    if (!common.count(c)) d.insert(c);
+                differences.insert(d);
+            }
+            std::set<std::string> used;
+            bool redundant = true;
+            for (const auto& d : differences) {
+                redundant = redundant && d.size() == 1 && l.count(*d.begin()) != 0;
+                if (!d.empty()) used.insert(*d.begin());
+            }
+            if (redundant && used == l) out.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+TEST_F(JointRedundancy, AgreesWithTheTestAsWrittenOnRandomBases) {
+    std::mt19937 rng(41);
+    const std::vector<std::vector<kb::Constraint>> constraintSets{
+        {{1, {"x", "y"}}}, {{1, {"x", "y", "z"}}}, {{1, {"x", "y"}}, {2, {"y", "z"}}}, {{1, {"y", "x"}}, {2, {"x", "y", "z"}}}};
+    const std::vector<std::string> conditions{"b", "c", "x", "y", "z", "p", "nx", "b"};
+    int found = 0;
+    for (int round = 0; round < 3000; ++round) {
+        // Askables b, c, x, y, z; p concluded from askables only, so acyclic.
+        std::vector<kb::Rule> rs;
+        if (rng() % 2 == 0) {
+            // Near misses of a redundancy: a common part and a member each,
+            // some members left out, some rules given more.
+            Names common{"b"};
+            if (rng() % 2) common.push_back(rng() % 2 ? "p" : "c");
+            for (const char* m : {"x", "y", "z"}) {
+                if (rng() % 4 == 0) continue;
+                Names w = common;
+                w.insert(w.begin() + static_cast<std::ptrdiff_t>(rng() % (w.size() + 1)), m);
+                if (rng() % 6 == 0) w.push_back("c");
+                rs.push_back(R(static_cast<std::int32_t>(rs.size() + 1), "a", w));
+            }
+            rs.push_back(R(static_cast<std::int32_t>(rs.size() + 1), "p", {rng() % 2 ? "c" : "y"}));
+            if (rng() % 2) rs.push_back(R(static_cast<std::int32_t>(rs.size() + 1), "p", {"z"}));
+        }
+        const int count = static_cast<int>(rng() % 5);
+        for (int i = 1; i <= count; ++i) {
+            const bool forP = rng() % 5 == 0;
+            Names w;
+            for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
+                std::string c = conditions[rng() % conditions.size()];
+                if (forP && c == "p") c = "c";
+                if (std::find(w.begin(), w.end(), c) == w.end()) w.push_back(c);
+            }
+            rs.push_back(R(static_cast<std::int32_t>(rs.size() + 1), forP ? "p" : (rng() % 3 == 0 ? "e" : "a"), w));
+        }
+        bases(rs, constraintSets[rng() % constraintSets.size()]);
+        const auto expected = literal(app);
+        EXPECT_EQ(wyznacz_nadmiar_2(app), expected.empty()) << "round " << round;
+        ASSERT_EQ(app.findings.jointRedundancy.reguly_nadmiarowe_n2, expected) << "round " << round;
+        found += !expected.empty();
+    }
+    EXPECT_GT(found, 200);
 }
 
 }  // namespace
