@@ -58,9 +58,9 @@ public:
 
 private:
     void changed(kb::Name warunek) {
-        s_.forRulesUsing(warunek, [this](std::size_t i) {
-            odlozona_[i] = 0;
-            otwarte_.insert(i);
+        s_.forRulesUsing(warunek, [this](ChainingState::RuleUse u) {
+            odlozona_[u.position] = 0;
+            otwarte_.insert(u.position);
         });
     }
 
@@ -75,6 +75,7 @@ struct Przebieg {
     AppState& app;
     PlanRegul plan;
     port::Progress progress;   // over each pass's scan of the rules
+    std::vector<char> znaczniki = {};   // of the rule being tested
 };
 
 // ---- the alternatives of a pass ----
@@ -90,12 +91,11 @@ bool alternatywa_reguly(Przebieg& p) {
     for (auto i = p.plan.nastepna(0); i; i = p.plan.nastepna(*i + 1)) {
         p.progress.checkPass(*i);
         const kb::Rule& r = rules[*i];
-        auto znaczniki = testuj_warunki(app, r.warunki);
-        if (!znaczniki) {
+        if (!testuj_warunki(app, r.warunki, p.znaczniki)) {
             p.plan.odloz(*i);
             continue;
         }
-        const kb::Name wynik = generuj_wniosek(*znaczniki, r.wniosek);
+        const kb::Name wynik = generuj_wniosek(p.znaczniki, r.wniosek);
         s.regula_zastosowana.insert(r.numer);
         if (!zachowaj_wniosek(app, r.numer, wynik)) continue;
         przedstawienie_faktow(app);
@@ -324,9 +324,9 @@ void wnioskowanie_cd(AppState& app) {
         zamkniecie(app);
 }
 
-std::optional<std::vector<char>> testuj_warunki(AppState& app, std::span<const kb::Name> warunki) {
+bool testuj_warunki(AppState& app, std::span<const kb::Name> warunki, std::vector<char>& znaczniki) {
     ChainingState& s = app.chaining;
-    std::vector<char> znaczniki;
+    znaczniki.clear();
     for (kb::Name c : warunki) {
         char z;
         if (s.rbd.decided(c)) {
@@ -336,12 +336,12 @@ std::optional<std::vector<char>> testuj_warunki(AppState& app, std::span<const k
         } else if (s.askableSet.contains(c.isNegation() ? c.negated() : c)) {
             z = pytaj_o_warunek(app, c);
         } else {
-            return std::nullopt;   // derived and not decided yet
+            return false;   // derived and not decided yet
         }
         znaczniki.push_back(z);
         if (z == 'n') break;
     }
-    return znaczniki;
+    return true;
 }
 
 kb::Name generuj_wniosek(const std::vector<char>& znaczniki, kb::Name wniosek) {
@@ -401,7 +401,7 @@ bool zachowaj_wniosek(AppState& app, std::int32_t numer, kb::Name wynik) {
 
 void skasuj_zastosowane_reguly(AppState& app, kb::Name warunek) {
     ChainingState& s = app.chaining;
-    s.forRulesUsing(warunek, [&](std::size_t i) { s.regula_zastosowana.erase(s.ruleNumbers[i]); });
+    s.forRulesUsing(warunek, [&](ChainingState::RuleUse u) { s.regula_zastosowana.erase(u.numer); });
     s.rbd.changed(warunek);
 }
 

@@ -36,10 +36,11 @@ void wnioskowanie_cd_0(AppState& app);
 /// the user stops it (which ends the run without its closing).
 void wnioskowanie_cd(AppState& app);
 
-/// testuj_warunki: the marks 'y'/'n' of a rule's conditions, asking
-/// undecided askable ones; the walk stops at the first 'n'. nullopt when a
-/// derived condition is not decided yet.
-std::optional<std::vector<char>> testuj_warunki(AppState& app, std::span<const kb::Name> warunki);
+/// testuj_warunki: the marks 'y'/'n' of a rule's conditions into
+/// `znaczniki`, asking undecided askable ones; the walk stops at the first
+/// 'n'. False when a derived condition is not decided yet. (The caller's
+/// buffer is reused: a run tests a rule millions of times.)
+bool testuj_warunki(AppState& app, std::span<const kb::Name> warunki, std::vector<char>& znaczniki);
 /// generuj_wniosek: the conclusion, or its complement when a mark is 'n'.
 kb::Name generuj_wniosek(const std::vector<char>& znaczniki, kb::Name wniosek);
 /// zachowaj_wniosek: records the result of rule or relational model N,

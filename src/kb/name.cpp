@@ -36,7 +36,7 @@ public:
         addText(text);
         negations_.push_back(kNone);
         slots_[slot] = std::uint64_t{h} << 32 | id;
-        if (std::size_t{count()} * 2 > slots_.size()) grow();
+        if (std::size_t{count()} * 4 > slots_.size() * 3) grow();
         if (absent_ > 0 && absentTexts_[h & (kAbsentBits - 1)]) forgetAbsence(id);
         return id;
     }
@@ -60,7 +60,7 @@ public:
     }
 
     void reserve(std::size_t more) {
-        while ((count() + more) * 2 > slots_.size()) grow();
+        while ((count() + more) * 4 > slots_.size() * 3) grow();
         if (negations_.capacity() < count() + more) reserveHuge(negations_, count() + more);
     }
 

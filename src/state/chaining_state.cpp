@@ -113,17 +113,14 @@ void ChainingState::prepare(const kb::Store& store, const Names& askables) {
                 if (std::find(w.begin(), c, *c) == c) f(c->id(), static_cast<std::uint32_t>(i));
         }
     };
-    kb::reserveHuge(ruleNumbers, rules.size());
-    ruleNumbers.resize(rules.size());
-    for (std::size_t i = 0; i < rules.size(); ++i) ruleNumbers[i] = rules[i].numer;
     kb::reserveHuge(ruleStarts, kb::Name::count() + 1);
     ruleStarts.assign(kb::Name::count() + 1, 0);
     eachCondition([&](std::uint32_t id, std::uint32_t) { ++ruleStarts[id + 1]; });
     for (std::size_t id = 1; id < ruleStarts.size(); ++id) ruleStarts[id] += ruleStarts[id - 1];
-    kb::reserveHuge(rulePositions, ruleStarts.back());
-    rulePositions.assign(ruleStarts.back(), 0);
+    kb::reserveHuge(ruleUses, ruleStarts.back());
+    ruleUses.assign(ruleStarts.back(), {});
     std::vector<std::uint32_t> next(ruleStarts.begin(), ruleStarts.end() - 1);
-    eachCondition([&](std::uint32_t id, std::uint32_t i) { rulePositions[next[id]++] = i; });
+    eachCondition([&](std::uint32_t id, std::uint32_t i) { ruleUses[next[id]++] = {i, rules[i].numer}; });
     askableSet.clear();
     for (const auto& a : askables) askableSet.set(a);
 }

@@ -135,21 +135,27 @@ struct ChainingState {
     std::optional<Detail> szczegolowosc;
 
     // Derived from the store when a run is prepared.
-    /// Positions of the rules whose condition list holds a condition, by
-    /// condition id: rulePositions[ruleStarts[id] .. ruleStarts[id + 1]).
-    std::vector<std::uint32_t> ruleStarts, rulePositions;
-    /// The rules' numbers by position, apart from the rules themselves.
-    std::vector<std::int32_t> ruleNumbers;
+    /// A rule whose condition list holds a condition: its position and,
+    /// beside it, its number, so that a walk over the rules using a
+    /// condition reads one array in order.
+    struct RuleUse {
+        std::uint32_t position;
+        std::int32_t numer;
+    };
+    /// The uses of each condition, by condition id:
+    /// ruleUses[ruleStarts[id] .. ruleStarts[id + 1]).
+    std::vector<std::uint32_t> ruleStarts;
+    std::vector<RuleUse> ruleUses;
     /// ogolna_lista_dopytywalnych as a set.
     kb::NameFlags askableSet;
 
-    /// Calls `f` with the position of every rule whose conditions hold the
+    /// Calls `f` with the use of every rule whose conditions hold the
     /// condition or its negation (twice for a rule holding both).
     template <class F>
     void forRulesUsing(kb::Name warunek, F&& f) const {
         auto using_ = [&](kb::Name w) {
             if (w.id() + 1 < ruleStarts.size())
-                for (std::uint32_t k = ruleStarts[w.id()]; k < ruleStarts[w.id() + 1]; ++k) f(rulePositions[k]);
+                for (std::uint32_t k = ruleStarts[w.id()]; k < ruleStarts[w.id() + 1]; ++k) f(ruleUses[k]);
         };
         using_(warunek);
         if (auto n = warunek.knownNegation()) using_(*n);

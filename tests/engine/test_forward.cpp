@@ -91,17 +91,18 @@ TEST_F(Forward, ConditionsAreMarkedAskedOrLeftForALaterPass) {
         port.clearCalls();
         for (const auto& d : c.decided) app.chaining.rbd.add(0, d);
         for (const auto& a : c.answers) port.then("Is the condition true?", a);
-        auto marks = testuj_warunki(app, kb::names(c.conditions));
-        ASSERT_EQ(marks.has_value(), c.marks.has_value()) << c.what;
-        if (marks) {
-            EXPECT_EQ(std::string(marks->begin(), marks->end()), *c.marks) << c.what;
+        std::vector<char> marks{'x'};   // a buffer holding marks of an earlier rule
+        ASSERT_EQ(testuj_warunki(app, kb::names(c.conditions), marks), c.marks.has_value()) << c.what;
+        if (c.marks) {
+            EXPECT_EQ(std::string(marks.begin(), marks.end()), *c.marks) << c.what;
         }
         EXPECT_EQ(port.pending(), 0u) << c.what;
     }
     // An answer given before the walk stopped stays recorded.
     prepare();
     port.then("yes");
-    EXPECT_FALSE(testuj_warunki(app, kb::NameList{"a", "nd"}));
+    std::vector<char> marks;
+    EXPECT_FALSE(testuj_warunki(app, kb::NameList{"a", "nd"}, marks));
     EXPECT_EQ(rbd(), Strings{"0:a"});
 }
 
