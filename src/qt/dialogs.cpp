@@ -3,6 +3,7 @@
 #include "port/texts.h"
 #include "port/user_port.h"
 #include "qt/dialogs.h"
+#include "qt/text_codec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
-#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -42,10 +42,9 @@ QLineEdit* readOnlyField(const QString& text, QWidget* parent) {
     return e;
 }
 
-QListWidget* listOf(const QStringList& items, QWidget* parent) {
-    auto* l = new QListWidget(parent);
-    l->addItems(items);
-    l->setUniformItemSizes(true);
+LineList* listOf(std::vector<std::string> items, QWidget* parent, LinesModel::Shape shape = {}) {
+    auto* l = new LineList(std::move(items), parent, std::move(shape));
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
     return l;
 }
 }  // namespace
@@ -125,14 +124,12 @@ QString ruleColumns(const QString& line) {
     return out + conclusion;
 }
 
-RulePickDialog::RulePickDialog(const QStringList& lines, QWidget* parent)
+RulePickDialog::RulePickDialog(std::vector<std::string> lines, QWidget* parent)
     : PortDialog(QString::fromUtf8(port::titles::kPickRuleForFlattening), parent) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* heading = plainLabel(QString::fromUtf8(port::texts::kRuleForFlatteningHeading), this);
     heading->setFont(fixed);
-    QStringList shown;
-    for (const auto& l : lines) shown << ruleColumns(l);
-    list_ = listOf(shown, this);
+    list_ = listOf(std::move(lines), this, [](const std::string& l) { return ruleColumns(toQ(l)); });
     list_->setFont(fixed);
     heading->setBuddy(list_);
     body()->addWidget(heading);
@@ -141,51 +138,44 @@ RulePickDialog::RulePickDialog(const QStringList& lines, QWidget* parent)
     addButton(QStringLiteral("&Cancel"), Rejected);
     auto* help = addButton(QStringLiteral("&Help"), kKeepOpen);
     connect(help, &QPushButton::clicked, this, &RulePickDialog::helpRequested);
-    connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(list_, &QListView::doubleClicked, this, &QDialog::accept);
     resize(520, 360);
 }
 
-int RulePickDialog::selectedRow() const {
-    const auto sel = list_->selectedItems();
-    return sel.isEmpty() ? -1 : list_->row(sel.front());
-}
+int RulePickDialog::selectedRow() const { return list_->selectedRows().value(0, -1); }
 
 // ---- FramedListDialog ----
 
-FramedListDialog::FramedListDialog(const QString& title, const QString& frame, const QStringList& items,
+FramedListDialog::FramedListDialog(const QString& title, const QString& frame, std::vector<std::string> items,
                                    QWidget* parent)
     : PortDialog(title, parent) {
     auto* box = new QGroupBox(frame, this);
     auto* lay = new QVBoxLayout(box);
-    list_ = listOf(items, box);
+    list_ = listOf(std::move(items), box);
     lay->addWidget(list_);
     body()->addWidget(box, 1);
     addButton(QStringLiteral("&OK"), Accepted);
-    connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(list_, &QListView::doubleClicked, this, &QDialog::accept);
     resize(420, 320);
 }
 
-int FramedListDialog::selectedRow() const {
-    const auto sel = list_->selectedItems();
-    return sel.isEmpty() ? -1 : list_->row(sel.front());
-}
+int FramedListDialog::selectedRow() const { return list_->selectedRows().value(0, -1); }
 
 // ---- ImportedFactsDialog ----
 
-ImportedFactsDialog::ImportedFactsDialog(const QStringList& facts, const QStringList& values,
+ImportedFactsDialog::ImportedFactsDialog(std::vector<std::string> facts, std::vector<std::string> values,
                                          QWidget* parent)
     : PortDialog(QString::fromUtf8(port::titles::kImportedFacts), parent) {
-    auto framed = [this](const QString& frame, const QStringList& items, const char* name) {
+    auto framed = [this](const QString& frame, std::vector<std::string> items, const char* name) {
         auto* box = new QGroupBox(frame, this);
         auto* lay = new QVBoxLayout(box);
-        auto* list = listOf(items, box);
+        auto* list = listOf(std::move(items), box);
         list->setObjectName(QString::fromLatin1(name));
         lay->addWidget(list);
         body()->addWidget(box, 1);
     };
-    framed(QString::fromUtf8(port::texts::kImportedFactsCaption), facts, "facts");
-    framed(QString::fromUtf8(port::texts::kImportedValuesCaption), values,
-           "values");
+    framed(QString::fromUtf8(port::texts::kImportedFactsCaption), std::move(facts), "facts");
+    framed(QString::fromUtf8(port::texts::kImportedValuesCaption), std::move(values), "values");
     addButton(QStringLiteral("&OK"), Accepted);
     resize(480, 420);
 }
@@ -272,13 +262,13 @@ QString ArgumentValueDialog::value() const { return value_->text(); }
 
 // ---- CaptionListDialog ----
 
-CaptionListDialog::CaptionListDialog(const QString& title, const QString& caption, const QStringList& items,
+CaptionListDialog::CaptionListDialog(const QString& title, const QString& caption, std::vector<std::string> items,
                                      Selection selection, QWidget* parent)
     : PortDialog(title, parent) {
     caption_ = readOnlyField(caption, this);
     caption_->setObjectName(QStringLiteral("caption"));
     caption_->setFocusPolicy(Qt::ClickFocus);
-    list_ = listOf(items, this);
+    list_ = listOf(std::move(items), this);
     list_->setObjectName(QStringLiteral("list"));
     switch (selection) {
     case Selection::None: list_->setSelectionMode(QAbstractItemView::NoSelection); break;
@@ -286,8 +276,7 @@ CaptionListDialog::CaptionListDialog(const QString& title, const QString& captio
     case Selection::Multi: list_->setSelectionMode(QAbstractItemView::MultiSelection); break;
     }
     if (selection == Selection::Single && list_->count() > 0) list_->setCurrentRow(0);
-    if (selection == Selection::Single)
-        connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    if (selection == Selection::Single) connect(list_, &QListView::doubleClicked, this, &QDialog::accept);
     body()->addWidget(caption_);
     body()->addWidget(list_, 1);
     addButton(QStringLiteral("&Continue"), Accepted);
@@ -296,12 +285,7 @@ CaptionListDialog::CaptionListDialog(const QString& title, const QString& captio
     resize(520, 360);
 }
 
-QList<int> CaptionListDialog::selectedRows() const {
-    QList<int> rows;
-    for (auto* item : list_->selectedItems()) rows << list_->row(item);
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> CaptionListDialog::selectedRows() const { return list_->selectedRows(); }
 
 // ---- MediaPickerDialog ----
 

@@ -8,11 +8,15 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
+#include "qt/line_list.h"
+
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -72,36 +76,36 @@ QString ruleColumns(const QString& line);
 class RulePickDialog : public PortDialog {
     Q_OBJECT
 public:
-    RulePickDialog(const QStringList& lines, QWidget* parent = nullptr);
+    RulePickDialog(std::vector<std::string> lines, QWidget* parent = nullptr);
     /// The selected row, -1 when none.
     int selectedRow() const;
-    QListWidget* list() const { return list_; }
+    LineList* list() const { return list_; }
 
 signals:
     void helpRequested();
 
 private:
-    QListWidget* list_;
+    LineList* list_;
 };
 
 /// A list in a frame with OK: the external data and data source pickers.
 class FramedListDialog : public PortDialog {
     Q_OBJECT
 public:
-    FramedListDialog(const QString& title, const QString& frame, const QStringList& items,
+    FramedListDialog(const QString& title, const QString& frame, std::vector<std::string> items,
                      QWidget* parent = nullptr);
     int selectedRow() const;
-    QListWidget* list() const { return list_; }
+    LineList* list() const { return list_; }
 
 private:
-    QListWidget* list_;
+    LineList* list_;
 };
 
 /// "Imported facts inspection": two framed lists and OK.
 class ImportedFactsDialog : public PortDialog {
     Q_OBJECT
 public:
-    ImportedFactsDialog(const QStringList& facts, const QStringList& values, QWidget* parent = nullptr);
+    ImportedFactsDialog(std::vector<std::string> facts, std::vector<std::string> values, QWidget* parent = nullptr);
 };
 
 /// A question with radio buttons, the default one preselected; OK.
@@ -158,16 +162,16 @@ class CaptionListDialog : public PortDialog {
     Q_OBJECT
 public:
     enum class Selection { None, Single, Multi };
-    CaptionListDialog(const QString& title, const QString& caption, const QStringList& items,
+    CaptionListDialog(const QString& title, const QString& caption, std::vector<std::string> items,
                       Selection selection, QWidget* parent = nullptr);
     /// Selected rows, ascending.
     QList<int> selectedRows() const;
-    QListWidget* list() const { return list_; }
+    LineList* list() const { return list_; }
     QLineEdit* caption() const { return caption_; }
 
 private:
     QLineEdit* caption_;
-    QListWidget* list_;
+    LineList* list_;
 };
 
 /// The drop-down file pickers of the advice, graphics and sound bases.

@@ -264,7 +264,7 @@ std::string QtUserPort::saveFile(const port::FileDialog& dialog) {
 // ---- resource dialogs ----
 
 std::optional<std::string> QtUserPort::pickRuleForFlattening(const std::vector<std::string>& lines) {
-    RulePickDialog dlg(toQ(lines), dialogParent());
+    RulePickDialog dlg(lines, dialogParent());
     connect(&dlg, &RulePickDialog::helpRequested, this, [this] { openHelp(kHelpFile); });
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     const int row = dlg.selectedRow();
@@ -273,19 +273,19 @@ std::optional<std::string> QtUserPort::pickRuleForFlattening(const std::vector<s
 }
 
 void QtUserPort::importedFacts(const std::vector<std::string>& facts, const std::vector<std::string>& values) {
-    ImportedFactsDialog dlg(toQ(facts), toQ(values), dialogParent());
+    ImportedFactsDialog dlg(facts, values, dialogParent());
     dlg.exec();
 }
 
 std::optional<std::size_t> QtUserPort::pickExternalData(const std::vector<std::string>& items) {
-    FramedListDialog dlg(q(t::kExternalData), q(port::texts::kExternalDataCaption), toQ(items),
+    FramedListDialog dlg(q(t::kExternalData), q(port::texts::kExternalDataCaption), items,
                          dialogParent());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedRow() < 0) return std::nullopt;
     return static_cast<std::size_t>(dlg.selectedRow());
 }
 
 std::optional<std::size_t> QtUserPort::pickDataSource(const std::vector<std::string>& sources) {
-    FramedListDialog dlg(q(t::kExternalSources), q(port::texts::kExternalSourcesCaption), toQ(sources),
+    FramedListDialog dlg(q(t::kExternalSources), q(port::texts::kExternalSourcesCaption), sources,
                          dialogParent());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedRow() < 0) return std::nullopt;
     return static_cast<std::size_t>(dlg.selectedRow());
@@ -312,14 +312,14 @@ std::optional<std::string> QtUserPort::argumentValue(const std::string& argument
 }
 
 void QtUserPort::message(const std::string& caption, const std::vector<std::string>& lines) {
-    CaptionListDialog dlg(q(t::kMessage), toQ(caption), toQ(lines), CaptionListDialog::Selection::None,
+    CaptionListDialog dlg(q(t::kMessage), toQ(caption), lines, CaptionListDialog::Selection::None,
                           dialogParent());
     execWithEnd(dlg, t::kCloseQuestion);
 }
 
 std::optional<std::vector<std::size_t>> QtUserPort::pickFacts(const std::string& caption,
                                                               const std::vector<std::string>& items) {
-    CaptionListDialog dlg(q(t::kPickFacts), toQ(caption), toQ(items), CaptionListDialog::Selection::Multi,
+    CaptionListDialog dlg(q(t::kPickFacts), toQ(caption), items, CaptionListDialog::Selection::Multi,
                           dialogParent());
     // The close box and Escape reject; "&Continue" with nothing selected means none of them.
     if (execWithEnd(dlg, t::kCloseQuestion) != QDialog::Accepted) return std::nullopt;
@@ -329,7 +329,7 @@ std::optional<std::vector<std::size_t>> QtUserPort::pickFacts(const std::string&
 }
 
 std::optional<std::size_t> QtUserPort::pickFact(const std::string& caption, const std::vector<std::string>& items) {
-    CaptionListDialog dlg(q(t::kPickFact), toQ(caption), toQ(items), CaptionListDialog::Selection::Single,
+    CaptionListDialog dlg(q(t::kPickFact), toQ(caption), items, CaptionListDialog::Selection::Single,
                           dialogParent());
     if (execWithEnd(dlg, t::kCloseQuestion) != QDialog::Accepted) return std::nullopt;
     const auto rows = dlg.selectedRows();

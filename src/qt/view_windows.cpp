@@ -1,9 +1,9 @@
 // Text view, askables and graphics windows.
 #include "port/texts.h"
+#include "qt/line_list.h"
 #include "qt/text_codec.h"
 #include "qt/view_windows.h"
 
-#include <QAbstractListModel>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,26 +39,6 @@ TextViewWindow::TextViewWindow(const QString& text, QWidget* parent) : QWidget(p
     setFocusProxy(view_);
 }
 
-namespace {
-
-class LinesModel : public QAbstractListModel {
-public:
-    LinesModel(std::vector<std::string> lines, QObject* parent)
-        : QAbstractListModel(parent), lines_(std::move(lines)) {}
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
-        return toQ(lines_[static_cast<std::size_t>(index.row())]);
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
-
-}  // namespace
 
 AskablesWindow::AskablesWindow(const QString& heading, std::vector<std::string> lines, std::function<void()> help,
                                QWidget* parent)
@@ -69,10 +49,7 @@ AskablesWindow::AskablesWindow(const QString& heading, std::vector<std::string> 
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setObjectName(QStringLiteral("heading"));
-    list_ = new QListView(this);
-    list_->setUniformItemSizes(true);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setModel(new LinesModel(std::move(lines), list_));
+    list_ = new LineList(std::move(lines), this);
     label->setBuddy(list_);
     lay->addWidget(label);
     lay->addWidget(list_, 1);

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include "qt/dialogs.h"
+#include "qt/line_list.h"
 
 class QPlainTextEdit;
-class QListView;
 class QLabel;
 
 namespace torv::qt {
@@ -38,10 +38,10 @@ class AskablesWindow : public QWidget {
 public:
     AskablesWindow(const QString& heading, std::vector<std::string> lines, std::function<void()> help,
                    QWidget* parent = nullptr);
-    QListView* list() const { return list_; }
+    LineList* list() const { return list_; }
 
 private:
-    QListView* list_;
+    LineList* list_;
 };
 
 /// "Inspection of graphics": the bitmap stretched over the window. Once it

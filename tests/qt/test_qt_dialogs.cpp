@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -20,6 +19,7 @@
 
 #include "dialog_driver.h"
 #include "qt/dialogs.h"
+#include "qt/line_list.h"
 #include "qt/file_dialogs.h"
 #include "qt/qt_user_port.h"
 
@@ -40,11 +40,7 @@ QStringList buttonTexts(QWidget* w) {
     return out;
 }
 
-QStringList listItems(QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
+QStringList listItems(LineList* list) { return list->texts(); }
 
 /// A dialog seen by an action, for checks after the call returned.
 struct Seen {
@@ -63,9 +59,9 @@ Seen look(QWidget* w) {
     s.title = w->windowTitle();
     s.labels = labelTexts(w);
     s.buttons = buttonTexts(w);
-    if (auto* list = w->findChild<QListWidget*>()) {
+    if (auto* list = w->findChild<LineList*>()) {
         s.items = listItems(list);
-        s.currentRow = list->selectedItems().isEmpty() ? -1 : list->row(list->selectedItems().front());
+        s.currentRow = list->selectedRows().value(0, -1);
     }
     for (auto* g : w->findChildren<QGroupBox*>()) s.frames << g->title();
     if (auto* c = w->findChild<QLineEdit*>(QStringLiteral("caption"))) s.caption = c->text();
@@ -98,6 +94,7 @@ private slots:
     void endConfirmedEndsProgram();
     void messageShowsCaptionAndLines();
     void ruleForFlatteningReturnsLine();
+    void listDialogsOverAMillionLinesOpenAtOnce();
     void ruleLinesStandInTheHeadingsColumns_data();
     void ruleLinesStandInTheHeadingsColumns();
     void externalDataPickersReturnPosition_data();
@@ -301,7 +298,7 @@ void TestQtDialogs::pickFactPreselectsFirstItem() {
 void TestQtDialogs::pickFactReturnsChosenPosition() {
     DialogDriver driver;
     driver.then([](QWidget* w) {
-        w->findChild<QListWidget*>()->setCurrentRow(2);
+        w->findChild<LineList*>()->setCurrentRow(2);
         return click(w, QStringLiteral("&Continue"));
     });
     QCOMPARE(port_.pickFact("Choose a fact", kItems), std::optional<std::size_t>(2));
@@ -314,9 +311,9 @@ void TestQtDialogs::pickFactsReturnsSeveralPositions() {
     DialogDriver driver;
     driver.then([&](QWidget* w) {
         seen = look(w);
-        auto* list = w->findChild<QListWidget*>();
-        list->item(2)->setSelected(true);
-        list->item(0)->setSelected(true);
+        auto* list = w->findChild<LineList*>();
+        list->setRowSelected(2, true);
+        list->setRowSelected(0, true);
         return click(w, QStringLiteral("&Continue"));
     });
     QCOMPARE(port_.pickFacts("Choose facts", kItems), (std::optional<std::vector<std::size_t>>(std::vector<std::size_t>{0, 2})));
@@ -340,7 +337,7 @@ void TestQtDialogs::pickFactsTellsNoneFromClosed() {
     driver.then([&](QWidget* w) {
         if (how == QLatin1String("continue")) return click(w, QStringLiteral("&Continue"));
         if (how == QLatin1String("close")) return w->close();
-        QTest::keyClick(w->findChild<QListWidget*>(), Qt::Key_Escape);
+        QTest::keyClick(w->findChild<LineList*>(), Qt::Key_Escape);
         return true;
     });
     const auto picked = port_.pickFacts("Choose facts", kItems);
@@ -370,8 +367,8 @@ void TestQtDialogs::endRefusedReturnsToDialog() {
         .then([&](QWidget* w) {
             reopened = w->windowTitle();
             if (auto* v = w->findChild<QLineEdit*>(QStringLiteral("value"))) v->setText(QStringLiteral("7.5"));
-            if (auto* list = w->findChild<QListWidget*>(); list && list->selectionMode() == QAbstractItemView::MultiSelection)
-                list->item(1)->setSelected(true);
+            if (auto* list = w->findChild<LineList*>(); list && list->selectionMode() == QAbstractItemView::MultiSelection)
+                list->setRowSelected(1, true);
             return click(w, dialog == QLatin1String("Argument value") ? QStringLiteral("&OK") : QStringLiteral("&Continue"));
         });
     if (dialog == QLatin1String("Argument value")) {
@@ -430,7 +427,7 @@ void TestQtDialogs::ruleForFlatteningReturnsLine() {
     DialogDriver driver;
     driver.then([&](QWidget* w) {
         seen = look(w);
-        w->findChild<QListWidget*>()->setCurrentRow(1);
+        w->findChild<LineList*>()->setCurrentRow(1);
         return click(w, QStringLiteral("&OK"));
     });
     QCOMPARE(port_.pickRuleForFlattening(lines), std::optional<std::string>("2   slippery"));
@@ -439,10 +436,37 @@ void TestQtDialogs::ruleForFlatteningReturnsLine() {
     QCOMPARE(seen.buttons, (QStringList{"&OK", "&Cancel", "&Help"}));
     QCOMPARE(seen.items, (QStringList{"          1              wet", "          2              slippery"}));
     driver.then([](QWidget* w) {
-        w->findChild<QListWidget*>()->setCurrentRow(0);
+        w->findChild<LineList*>()->setCurrentRow(0);
         return click(w, QStringLiteral("&Cancel"));
     });
     QCOMPARE(port_.pickRuleForFlattening(lines), std::nullopt);
+}
+
+// Lines become text only as the list shows them: a pick over every rule of
+// a million-rule base opens at once and answers with the line picked.
+void TestQtDialogs::listDialogsOverAMillionLinesOpenAtOnce() {
+    std::vector<std::string> lines(1'000'000);
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = std::to_string(i + 1) + "  c" + std::to_string(i);
+    int rows = 0;
+    DialogDriver driver;
+    driver.then([&](QWidget* w) {
+        auto* list = w->findChild<LineList*>();
+        rows = list->count();
+        list->setCurrentRow(999'998);
+        list->scrollTo(list->currentIndex());
+        return click(w, QStringLiteral("&OK"));
+    });
+    QCOMPARE(port_.pickRuleForFlattening(lines), std::optional<std::string>("999999  c999998"));
+    QCOMPARE(rows, 1'000'000);
+
+    std::vector<std::size_t> picked;
+    driver.then([&](QWidget* w) {
+        auto* list = w->findChild<LineList*>();
+        list->setRowSelected(999'999, true);
+        list->setRowSelected(3, true);
+        return click(w, QStringLiteral("&Continue"));
+    });
+    QCOMPARE(port_.pickFacts("Choose facts", lines), std::optional<std::vector<std::size_t>>({3, 999'999}));
 }
 
 void TestQtDialogs::ruleLinesStandInTheHeadingsColumns_data() {
@@ -481,7 +505,7 @@ void TestQtDialogs::externalDataPickersReturnPosition() {
     DialogDriver driver;
     driver.then([&](QWidget* w) {
         seen = look(w);
-        w->findChild<QListWidget*>()->setCurrentRow(1);
+        w->findChild<LineList*>()->setCurrentRow(1);
         return click(w, QStringLiteral("&OK"));
     });
     const std::vector<std::string> items{"cars", "trucks"};
@@ -498,8 +522,8 @@ void TestQtDialogs::importedFactsShowsBothLists() {
     DialogDriver driver;
     driver.then([&](QWidget* w) {
         seen = look(w);
-        facts = listItems(w->findChild<QListWidget*>(QStringLiteral("facts")));
-        values = listItems(w->findChild<QListWidget*>(QStringLiteral("values")));
+        facts = listItems(w->findChild<LineList*>(QStringLiteral("facts")));
+        values = listItems(w->findChild<LineList*>(QStringLiteral("values")));
         return click(w, QStringLiteral("&OK"));
     });
     port_.importedFacts({"rain"}, {"speed = 5"});

@@ -20,13 +20,13 @@
 #include "qt/desktop_app.h"
 #include "qt/companions.h"
 #include "qt/dialogs.h"
+#include "qt/line_list.h"
 #include "qt/mnemonics.h"
 #include "qt/qt_user_port.h"
 #include "support/odbc_sandbox.h"
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QListWidget>
 #include <QDir>
 #include <QMessageBox>
 
@@ -601,9 +601,9 @@ void TestQtMainWindow::importThroughTheMenu() {
         return [item](QWidget* w) {
             auto* dlg = qobject_cast<FramedListDialog*>(w);
             if (!dlg) return false;
-            const auto found = dlg->list()->findItems(item, Qt::MatchExactly);
-            if (found.isEmpty()) return false;
-            dlg->list()->setCurrentItem(found.front());
+            const int row = dlg->list()->row(item);
+            if (row < 0) return false;
+            dlg->list()->setCurrentRow(row);
             return click(w, QStringLiteral("&OK"));
         };
     };
@@ -612,8 +612,8 @@ void TestQtMainWindow::importThroughTheMenu() {
     driver.then(choose(QStringLiteral("torv_qt")))
         .then(choose(QStringLiteral("garden facts")))
         .then([&](QWidget* w) {
-            for (auto* list : w->findChildren<QListWidget*>())
-                for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+            for (auto* list : w->findChildren<LineList*>())
+                for (int i = 0; i < list->count(); ++i) shown << list->text(i);
             return click(w, QStringLiteral("&OK"));
         });
     QAction* import = app.window().commandAction(shell::cmd::kImporting);
@@ -642,11 +642,11 @@ void TestQtMainWindow::exclusivityPickListThroughTheMenu() {
     QStringList items;
     DialogDriver driver;
     driver.otherwise([&](QWidget* w) {
-        if (auto* list = w->findChild<QListWidget*>(); list && w->windowTitle() == QLatin1String("Pick facts")) {
+        if (auto* list = w->findChild<LineList*>(); list && w->windowTitle() == QLatin1String("Pick facts")) {
             if (auto* c = w->findChild<QLineEdit*>(QStringLiteral("caption"))) caption = c->text();
             for (int i = 0; i < list->count(); ++i) {
-                items << list->item(i)->text();
-                list->item(i)->setSelected(true);
+                items << list->text(i);
+                list->setRowSelected(i, true);
             }
             return click(w, QStringLiteral("&Continue"));
         }
