@@ -8,7 +8,8 @@
 //   bench_scale chain RULES          the internal-inconsistency test on a
 //                                    chain of RULES rules, an askable each
 //   bench_scale diagnoses RULES      load with every offer "yes" (every
-//                                    diagnosis) of a real-shaped base
+//                                    diagnosis) of a real-shaped base, then
+//                                    the joint tests with a constraint base
 // The layered base: five layers of rules with 4 conditions each, the first
 // from the layer below, the others askable or from any lower layer; one
 // condition in five negated; one askable per ten rules, each declared a fact.
@@ -30,6 +31,8 @@
 #include "port/text_port.h"
 #include "state/app_state.h"
 #include "verify/internal.h"
+#include "verify/joint_inconsistency.h"
+#include "verify/joint_redundancy.h"
 
 namespace {
 
@@ -188,6 +191,29 @@ int diagnoses(int rules) {
                 since(t), cpuNow() - c,
                 loaded && !loaded->empty() ? "loaded" : "refused");
     fs::remove_all(dir);
+
+    // The joint diagnoses with a constraint base of one constraint per ten
+    // rules, each of two to four askables of its own.
+    std::mt19937 rng(7u + static_cast<unsigned>(rules));
+    kb::ConstraintBase cb;
+    std::vector<int> free(static_cast<std::size_t>(std::max(10, rules)));
+    for (std::size_t i = 0; i < free.size(); ++i) free[i] = static_cast<int>(i);
+    std::shuffle(free.begin(), free.end(), rng);
+    std::size_t next = 0;
+    for (int k = 1; k <= rules / 10 && next + 4 <= free.size(); ++k) {
+        kb::Constraint con{k, {}};
+        for (std::size_t m = 0, n = 2 + rng() % 3; m < n; ++m) con.warunki.push_back("a" + std::to_string(free[next++]));
+        cb.constraints.push_back(std::move(con));
+    }
+    const std::size_t count = cb.constraints.size();
+    app.store.setConstraintBase(std::move(cb));
+    const auto tj = std::chrono::steady_clock::now();
+    const double cj = cpuNow();
+    const bool consistent = verify::wyznacz_sprzecznosc_2(app);
+    const bool nonRedundant = verify::wyznacz_nadmiar_2(app);
+    std::printf("joint inconsistency and redundancy tests of it with %zu constraints: %.3f s (cpu %.3f s; %s, %s)\n",
+                count, since(tj), cpuNow() - cj, consistent ? "consistent" : "inconsistent",
+                nonRedundant ? "no redundancy" : "redundant");
     return 0;
 }
 
