@@ -149,19 +149,23 @@ std::string escapeControlBytes(std::string_view text) {
         out += kHex[c >> 4];
         out += kHex[c & 0xF];
     };
+    // 0xC2 may open an 8-bit control: it is looked at on its own.
+    auto plain = [](unsigned char c) { return c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F && c != 0xC2); };
     for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t run = i;
+        while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
+        out.append(text, i, run - i);   // the plain bytes up to the next odd one, at once
+        if ((i = run) == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' || c == '\t') {
-            out += text[i];
-        } else if (c < 0x20 || c == 0x7F) {
-            escape(c);
-        } else if (c == 0xC2 && (i + 1 == text.size() || (static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                                                           static_cast<unsigned char>(text[i + 1]) <= 0x9F))) {
+        if (c == 0xC2 && (i + 1 == text.size() || (static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                                                   static_cast<unsigned char>(text[i + 1]) <= 0x9F))) {
             // U+0080..U+009F in UTF-8: 8-bit terminal controls such as CSI.
             escape(c);
             if (i + 1 < text.size()) escape(static_cast<unsigned char>(text[++i]));
-        } else {
+        } else if (c == 0xC2) {
             out += text[i];
+        } else {
+            escape(c);
         }
     }
     return out;

@@ -85,7 +85,8 @@ TEST(TerminalPort, ControlBytesArePrintedEscaped) {
     for (const auto& c : {Case{"plain\ttext\n", "plain\ttext\n"}, Case{"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
                           Case{"a\rb\x7f", "a\\x0db\\x7f"}, Case{std::string("n\0ul", 4), "n\\x00ul"},
                           Case{"\xc2\x9b" "2J", "\\xc2\\x9b2J"}, Case{"\xc5\xbc\xc2\xa0", "\xc5\xbc\xc2\xa0"},
-                          Case{"cp1250 \x9a", "cp1250 \x9a"}}) {
+                          Case{"cp1250 \x9a", "cp1250 \x9a"}, Case{"end \xc2", "end \\xc2"},
+                          Case{"\xc2" "A\x01\x02", "\xc2" "A\\x01\\x02"}, Case{"", ""}}) {
         EXPECT_EQ(escapeControlBytes(c.in), c.out) << c.in;
     }
     Terminal t("");
