@@ -51,12 +51,15 @@ Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a, const Rul
             if (c->isNegation() && seenConditions.set(*c)) negative.push_back(*c);
     kb::Name::negateAll(negative);
     seenConditions.clear();
+    // A condition written as before adds nothing: its positive form is seen.
+    kb::NameFlags seenWritten;
     for (auto r = rules.rbegin(); r != rules.rend(); ++r) {
         if (tick) {
             const auto done = static_cast<std::size_t>(r - rules.rbegin());
             if (done % 4096 == 0) tick(done);
         }
         for (auto c = r->warunki.rbegin(); c != r->warunki.rend(); ++c) {
+            if (!seenWritten.set(*c)) continue;
             const kb::Name p = c->isNegation() ? c->negated() : *c;
             if (seenConditions.set(p)) conditions.push_back(p);
         }
@@ -78,7 +81,8 @@ bool pamietaj_dopytywalne_regul(AppState& app, const RuleTicker& tick) {
     Askables& a = app.askables;
     Names askable = wyznacz_warunki_dopytywalne(app.store, a, tick);
     a.lista_warunkow_dopytywalnych = sortuj(askable);
-    a.dopytywalny = {askable.begin(), askable.end()};
+    a.dopytywalny.clear();
+    for (const auto& c : askable) a.dopytywalny.set(kb::Name(c));
     return true;
 }
 

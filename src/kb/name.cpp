@@ -210,6 +210,12 @@ void Name::reserve(std::size_t more) { table().reserve(more); }
 
 void Name::intern(std::span<const std::string_view> texts, Name* out) { table().intern(texts, out); }
 
+std::optional<Name> Name::find(std::string_view text) {
+    const std::uint32_t id = table().find(text);
+    if (id == kNone) return std::nullopt;
+    return fromId(id);
+}
+
 const std::string& Name::str() const { return table().at(id_); }
 
 bool Name::isNegation() const { return table().isNegative(id_); }

@@ -42,6 +42,8 @@ public:
     /// The names of `texts`, into out[0 .. texts.size()); faster than one
     /// by one when the table is large.
     static void intern(std::span<const std::string_view> texts, Name* out);
+    /// The name of `text` when one was made; asking makes none.
+    static std::optional<Name> find(std::string_view text);
 
     std::uint32_t id() const { return id_; }
     const std::string& str() const;

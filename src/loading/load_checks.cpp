@@ -193,7 +193,8 @@ bool testuj_numery_rad(AppState& app) {
 bool testowanie_dopytywalnosci_faktow(AppState& app) {
     Names facts;
     for (const auto& f : app.store.facts()) facts.push_back(f.warunek);
-    const Names faulty = engine::roznica_zbiorow(usun_negacje(facts), app.askables.lista_warunkow_dopytywalnych);
+    Names faulty = usun_negacje(facts);
+    std::erase_if(faulty, [&](const std::string& f) { return app.askables.jest_dopytywalny(f); });
     if (faulty.empty()) return true;
     const std::string names = term(faulty);
     app.messages.write("Faulty facts in rule base. Following declared facts are not askable conditions: " + names +

@@ -4,7 +4,7 @@
 
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "kb/name.h"
@@ -18,7 +18,7 @@ struct Askables {
     kb::NameList lista_warunkow;                  // rule conditions, positive, last occurrence
     kb::NameList lista_wnioskow_regul;            // rule conclusions
     Names lista_warunkow_dopytywalnych;           // askable conditions of the rule base, sorted
-    std::unordered_set<std::string> dopytywalny;  // membership of the list above
+    kb::NameFlags dopytywalny;                    // membership of the list above
 
     // Present once a model base has been loaded.
     std::optional<Names> lista_wnioskow_modeli;   // conclusions of relational models
@@ -35,7 +35,10 @@ struct Askables {
     std::optional<Names> lista_dopytywalnych_uznanych_za_fakty;
 
     /// dopytywalny: an askable condition of the rule base.
-    bool jest_dopytywalny(const std::string& name) const { return dopytywalny.count(name) != 0; }
+    bool jest_dopytywalny(std::string_view name) const {
+        const auto n = kb::Name::find(name);
+        return n && dopytywalny.contains(*n);
+    }
     /// jest_lista_faktow: the askables counted as facts, or empty.
     const Names& jest_lista_faktow() const;
 };

@@ -32,7 +32,7 @@ NameId FlatteningBase::internOne(std::string_view name) {
     Entry& e = entries_.emplace_back();
     e.name = std::string(name);
     ids_.emplace(e.name, id);
-    auto inTable = [&](std::string_view n) { return askables_.jest_dopytywalny(std::string(n)); };
+    auto inTable = [&](std::string_view n) { return askables_.jest_dopytywalny(n); };
     auto askableName = [&](std::string_view n) {
         return inTable(n) || (kb::jest_negacja(n) && inTable(n.substr(1)));
     };

@@ -21,6 +21,11 @@ TEST(Name, SameTextSameIdAndText) {
     EXPECT_NE(a, Name("another name"));
     EXPECT_TRUE(Name().empty());
     EXPECT_EQ(Name(""), Name());
+    // Finding is asking: it makes no name.
+    EXPECT_EQ(Name::find(text), a);
+    const auto before = Name::count();
+    EXPECT_EQ(Name::find("a name nobody made"), std::nullopt);
+    EXPECT_EQ(Name::count(), before);
 }
 
 // The pair is remembered when first asked for, so ask in every order: the
