@@ -137,16 +137,25 @@ bool lists(const kb::Constraint& c, std::string_view warunek) {
     return std::find(c.warunki.begin(), c.warunki.end(), warunek) != c.warunki.end();
 }
 
+/// The condition or its complement is decided. A complement nobody wrote
+/// cannot be: asking makes no name.
+bool rozstrzygniety(const RbdTable& rbd, kb::Name warunek) {
+    if (rbd.decided(warunek)) return true;
+    const auto n = warunek.knownNegation();
+    return n && rbd.decided(*n);
+}
+
 }  // namespace
 
 void pamietaj(ChainingState& s, const std::string& warunek, bool prawda, bool wszystkieOgraniczenia) {
-    const std::string dopelnienie = kb::negacja(warunek);
-    if (s.rbd.decided(warunek) || s.rbd.decided(dopelnienie)) return;
+    const kb::Name w(warunek);
+    if (rozstrzygniety(s.rbd, w)) return;
     if (!prawda) {
-        s.rbd.add(0, dopelnienie);
+        s.rbd.add(0, w.negated());
         return;
     }
-    s.rbd.add(0, warunek);
+    s.rbd.add(0, w);
+    const std::string dopelnienie = kb::negacja(warunek);
     // Members of its constraints become false.
     bool treated = false;
     for (std::size_t i = 0; i < s.ograniczenia.size(); ++i) {
@@ -170,13 +179,14 @@ void pamietaj(ChainingState& s, const std::string& warunek, bool prawda, bool ws
 void pamietaj_fakty(ChainingState& s, const Names& lista) {
     // Recording X beside its complement would leave both true for the rest of the run.
     for (const auto& x : lista)
-        if (!s.rbd.decided(x) && !s.rbd.decided(kb::negacja(x))) s.rbd.add(0, x);
+        if (const kb::Name w(x); !rozstrzygniety(s.rbd, w)) s.rbd.add(0, w);
 }
 
 void pamietaj_warunki_nie_bedace_faktami(ChainingState& s, const Names& lista) {
     for (const auto& x : lista) {
-        if (s.rbd.decided(x) || s.rbd.decided(kb::negacja(x))) continue;
-        const std::string n = kb::negacja(x);
+        const kb::Name w(x);
+        if (rozstrzygniety(s.rbd, w)) continue;
+        const kb::Name n = w.negated();
         s.rbd.add(0, n);
         s.zanegowany_warunek_z_bazy_ograniczen.push_back(n);
     }
@@ -190,7 +200,7 @@ const std::string* prawdziwy_czlonek(const ChainingState& s, const Names& czlonk
 
 bool wszystkie_rozstrzygniete(const ChainingState& s, const Names& czlonkowie) {
     return std::all_of(czlonkowie.begin(), czlonkowie.end(),
-                       [&](const std::string& m) { return s.rbd.decided(m) || s.rbd.decided(kb::negacja(m)); });
+                       [&](const std::string& m) { return rozstrzygniety(s.rbd, kb::Name(m)); });
 }
 
 }  // namespace torv::engine
