@@ -51,6 +51,27 @@ TEST_F(JointRedundancy, RulesDifferingOnlyInTheMemberTheyRequire) {
     }
 }
 
+// Members beyond the 64th share the bits the test keeps of the members met:
+// a group must still need every one of them.
+TEST_F(JointRedundancy, ConstraintsOfManyMembers) {
+    std::vector<kb::Rule> rs;
+    kb::Constraint k{1, {}};
+    Numbers all;
+    for (int m = 0; m < 70; ++m) {
+        k.warunki.push_back("m" + std::to_string(m));
+        if (m == 64) continue;   // shares its bit with m0
+        rs.push_back(R(m + 1, "a", {"b", "m" + std::to_string(m)}));
+        all.push_back(m + 1);
+    }
+    bases(rs, {k});
+    EXPECT_TRUE(wyznacz_nadmiar_2(app));
+    rs.push_back(R(65, "a", {"b", "m64"}));
+    all.push_back(65);
+    bases(rs, {k});
+    EXPECT_FALSE(wyznacz_nadmiar_2(app));
+    EXPECT_EQ(groups(), (std::vector<std::pair<Numbers, std::int32_t>>{{all, 1}}));
+}
+
 TEST_F(JointRedundancy, AGroupTooLargeIsLeftAndTheReportSaysSo) {
     bases(manyFlattenings({R(1, "a", {"x", "p1", "p2", "p3", "p4", "p5"}), R(2, "a", {"y"}), R(3, "b", {"x"}),
                            R(4, "b", {"y"})}),
