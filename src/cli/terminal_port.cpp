@@ -140,21 +140,23 @@ std::optional<std::string> TerminalUserPort::editedText(const port::EditSession&
     return std::move(read.bytes);
 }
 
-std::string escapeControlBytes(std::string_view text) {
+namespace {
+
+/// Hands `put` the text with its control bytes escaped, a piece at a time:
+/// the plain bytes between two odd ones as one piece.
+template <class Put>
+void escapeInto(std::string_view text, Put&& put) {
     static const char* const kHex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
     auto escape = [&](unsigned char c) {
-        out += "\\x";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+        const char e[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+        put(std::string_view(e, 4));
     };
     // 0xC2 may open an 8-bit control: it is looked at on its own.
     auto plain = [](unsigned char c) { return c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F && c != 0xC2); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::size_t run = i;
         while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
-        out.append(text, i, run - i);   // the plain bytes up to the next odd one, at once
+        if (run > i) put(text.substr(i, run - i));
         if ((i = run) == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == 0xC2 && (i + 1 == text.size() || (static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
@@ -163,11 +165,19 @@ std::string escapeControlBytes(std::string_view text) {
             escape(c);
             if (i + 1 < text.size()) escape(static_cast<unsigned char>(text[++i]));
         } else if (c == 0xC2) {
-            out += text[i];
+            put(text.substr(i, 1));
         } else {
             escape(c);
         }
     }
+}
+
+}  // namespace
+
+std::string escapeControlBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    escapeInto(text, [&](std::string_view piece) { out += piece; });
     return out;
 }
 
@@ -176,7 +186,7 @@ void TerminalUserPort::write(std::string_view text) {
     eraseProgress();  // drawn again by the next report, below what is written now
     // Flushed only before waiting for the user: a long run writes its
     // report in large blocks instead of one system call per line.
-    out_ << escapeControlBytes(text);
+    escapeInto(text, [this](std::string_view piece) { out_ << piece; });
     atLineStart_ = text.back() == '\n';
 }
 
