@@ -64,8 +64,11 @@ QtUserPort::~QtUserPort() {
 
 bool QtUserPort::eventFilter(QObject* watched, QEvent* e) {
     // A dialog over the progress dialog would sit under it once the
-    // progress dialog shows itself; it goes instead.
+    // progress dialog shows itself; it goes instead. Hidden alone it would
+    // come back when its half second is up: reset() stops that timer, and
+    // the deletion may wait for an event loop outside the dialog's.
     if (progress_ && e->type() == QEvent::Show && watched != progress_ && qobject_cast<QDialog*>(watched)) {
+        progress_->reset();
         progress_->hide();
         progress_->deleteLater();
         progress_ = nullptr;

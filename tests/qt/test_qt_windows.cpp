@@ -337,6 +337,22 @@ void TestQtWindows::progressCanBeCancelled() {
     QVERIFY(port_->progress("Testing", 5, 10));
     QVERIFY(port_->progressDialog() && !port_->progressDialog()->isVisible());
     QVERIFY(port_->progress("Testing", 10, 10));
+
+    // Nor does it come back over a question the user takes longer with than
+    // its half second.
+    QVERIFY(port_->progress("Testing", 0, 10));
+    bool progressShown = true;
+    driver.then([&](QWidget* box) {
+        QTest::qWait(800);
+        progressShown = false;
+        for (auto* w : QApplication::topLevelWidgets())
+            progressShown = progressShown || (qobject_cast<QProgressDialog*>(w) && w->isVisible());
+        return answerYes(box);
+    });
+    QCOMPARE(port_->yesNo("Question", "Go on?"), port::kYes);
+    QVERIFY(driver.done());
+    QVERIFY(!progressShown);
+    QVERIFY(port_->progress("Testing", 10, 10));
 }
 
 void TestQtWindows::graphicsWindowAsksToClose() {
