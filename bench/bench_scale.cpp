@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "constraints.h"
 #include "engine/askables.h"
 #include "kb/base_file.h"
 #include "loading/loading.h"
@@ -192,19 +193,8 @@ int diagnoses(int rules) {
                 loaded && !loaded->empty() ? "loaded" : "refused");
     fs::remove_all(dir);
 
-    // The joint diagnoses with a constraint base of one constraint per ten
-    // rules, each of two to four askables of its own.
-    std::mt19937 rng(7u + static_cast<unsigned>(rules));
-    kb::ConstraintBase cb;
-    std::vector<int> free(static_cast<std::size_t>(std::max(10, rules)));
-    for (std::size_t i = 0; i < free.size(); ++i) free[i] = static_cast<int>(i);
-    std::shuffle(free.begin(), free.end(), rng);
-    std::size_t next = 0;
-    for (int k = 1; k <= rules / 10 && next + 4 <= free.size(); ++k) {
-        kb::Constraint con{k, {}};
-        for (std::size_t m = 0, n = 2 + rng() % 3; m < n; ++m) con.warunki.push_back("a" + std::to_string(free[next++]));
-        cb.constraints.push_back(std::move(con));
-    }
+    // The joint diagnoses with the benchmarks' constraint base.
+    kb::ConstraintBase cb = bench::constraintsFor(rules);
     const std::size_t count = cb.constraints.size();
     app.store.setConstraintBase(std::move(cb));
     const auto tj = std::chrono::steady_clock::now();

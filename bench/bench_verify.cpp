@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "constraints.h"
 #include "engine/askables.h"
 #include "loading/loading.h"
 #include "port/text_port.h"
@@ -155,21 +156,8 @@ void run(int rules, Shape shape) {
     std::printf("  redundancy test      %.3f s  rule pairs %llu, flattening pairs compared %llu\n", seconds(t),
                 static_cast<unsigned long long>(red.pairs), static_cast<unsigned long long>(red.comparisons));
 
-    // A constraint base of one constraint per ten rules, each of two to four
-    // askable conditions, none shared.
     {
-        std::mt19937 rng(7u + static_cast<unsigned>(rules));
-        kb::ConstraintBase cb;
-        const int askables = std::max(10, rules);
-        std::vector<int> free(static_cast<std::size_t>(askables));
-        for (int i = 0; i < askables; ++i) free[static_cast<std::size_t>(i)] = i;
-        std::shuffle(free.begin(), free.end(), rng);
-        std::size_t next = 0;
-        for (int k = 1; k <= rules / 10 && next + 4 <= free.size(); ++k) {
-            kb::Constraint c{k, {}};
-            for (std::size_t m = 0, n = 2 + rng() % 3; m < n; ++m) c.warunki.push_back("a" + std::to_string(free[next++]));
-            cb.constraints.push_back(std::move(c));
-        }
+        kb::ConstraintBase cb = bench::constraintsFor(rules);
         const std::size_t count = cb.constraints.size();
         app.store.setConstraintBase(std::move(cb));
         t = std::chrono::steady_clock::now();
