@@ -70,8 +70,12 @@ Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a, const Rul
     // roznica_zbiorow(conditions, conclusions) without the placeholder
     const kb::Name placeholder(kNoCondition);
     Names askable;
+    a.dopytywalny.clear();
     for (kb::Name c : conditions)
-        if (!seenConclusions.contains(c) && c != placeholder) askable.push_back(c);
+        if (!seenConclusions.contains(c) && c != placeholder) {
+            askable.push_back(c);
+            a.dopytywalny.set(c);
+        }
     a.lista_warunkow = std::move(conditions);
     a.lista_wnioskow_regul = std::move(conclusions);
     return askable;
@@ -81,8 +85,6 @@ bool pamietaj_dopytywalne_regul(AppState& app, const RuleTicker& tick) {
     Askables& a = app.askables;
     Names askable = wyznacz_warunki_dopytywalne(app.store, a, tick);
     a.lista_warunkow_dopytywalnych = sortuj(askable);
-    a.dopytywalny.clear();
-    for (const auto& c : askable) a.dopytywalny.set(kb::Name(c));
     return true;
 }
 

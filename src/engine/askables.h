@@ -22,8 +22,9 @@ bool jest_relacja_podwojna(const std::string& operation);
 /// work can report progress and stop (by throwing).
 using RuleTicker = std::function<void(std::size_t done)>;
 
-/// wyznacz_warunki_dopytywalne: the rule-base askables, unsorted, and the
-/// condition and conclusion lists they come from.
+/// wyznacz_warunki_dopytywalne: the rule-base askables, unsorted (and as
+/// the membership set `dopytywalny`), and the condition and conclusion
+/// lists they come from.
 Names wyznacz_warunki_dopytywalne(const kb::Store& store, Askables& a, const RuleTicker& tick = {});
 
 /// wyznacz_liste_faktow: the askable conditions counted as facts.
